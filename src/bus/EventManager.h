@@ -1,0 +1,80 @@
+// The process-wide message bus. A send calls every listener of the message's kind before it returns,
+// from the last registered to the first, on the live list; a post is delivered by the first delivery
+// pass (Update) of a later frame, newest post first.
+//
+// Listeners may change the bus while they are called: a listener may remove itself or listeners already
+// called by this send, and every other listener is still called once; a listener added during a send is
+// first called by the next send; listeners may send or post (a nested send runs to its end first).
+// Removing listeners not yet called during a send, or clearing the table, is outside the contract: the
+// walk goes by position and raises IndexOutOfRangeException when a position falls past the end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "bus/IEventMessage.h"
+#include "host/core/Delegate.h"
+#include "host/core/Type.h"
+
+namespace liftoff {
+
+/// A listener: bound object plus operation; equal listeners are one listener.
+using EventListener = host::Delegate<void(const std::shared_ptr<IEventMessage>&)>;
+
+/// Static bus; its state is created on first use and lives to the end of the process.
+class EventManager {
+public:
+    /// Registers `listener` for message type TEvent.
+    template <typename TEvent>
+        requires std::is_base_of_v<IEventMessage, TEvent>
+    static void AddListener(EventListener listener) {
+        AddListener(host::TypeOf<TEvent>(), std::move(listener));
+    }
+    /// Registers `listener` for the message class `eventType`.
+    static void AddListener(const host::Type& eventType, EventListener listener);
+    /// Appends `listener` to the id's list unless an equal listener is there already.
+    static void AddListener(std::int32_t eventId, EventListener listener);
+
+    template <typename TEvent>
+        requires std::is_base_of_v<IEventMessage, TEvent>
+    static void RemoveListener(const EventListener& listener) {
+        RemoveListener(host::TypeOf<TEvent>(), listener);
+    }
+    static void RemoveListener(const host::Type& eventType, const EventListener& listener);
+    /// Removes the first equal listener of the id; nothing when there is none.
+    static void RemoveListener(std::int32_t eventId, const EventListener& listener);
+
+    /// Dispatches `message` to the listeners of its concrete class.
+    static void SendMessage(const std::shared_ptr<IEventMessage>& message);
+    /// Dispatches `message` to the listeners of `eventId`.
+    static void SendMessage(std::int32_t eventId, const std::shared_ptr<IEventMessage>& message);
+    /// Queues `message` for the listeners of its concrete class.
+    static void PostMessage(std::shared_ptr<IEventMessage> message);
+    /// Queues `message` for the listeners of `eventId`, stamped with the current frame.
+    static void PostMessage(std::int32_t eventId, std::shared_ptr<IEventMessage> message);
+
+    /// The delivery pass: delivers every post of an earlier frame, newest first.
+    static void Update();
+    /// Empties every listener list and the table; queued posts stay.
+    static void ClearListeners();
+
+    /// The event id of a message class.
+    static std::int32_t GetEventId(const host::Type& eventType) { return eventType.Id(); }
+
+    /// Number of queued posts.
+    static std::size_t PostCount();
+    /// Number of listeners of an id.
+    static std::size_t ListenerCount(std::int32_t eventId);
+
+    /// Test use only: empties the table and the queue.
+    static void ResetForTests();
+
+private:
+    static std::vector<EventListener>* FindList(std::int32_t eventId);
+    static std::vector<EventListener>* ListOf(const IEventMessage& message, std::int32_t& eventId);
+    static void Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message);
+};
+
+}  // namespace liftoff

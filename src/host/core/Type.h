@@ -1,0 +1,130 @@
+// Run-time type descriptors: one per class, from a static type (TypeOf<T>()) or from an object's exact
+// dynamic class (TypeOfObject(obj)). A descriptor lives for the whole process; references to it stay valid.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "host/core/Errors.h"
+
+namespace liftoff::host {
+
+class CodeLibrary;
+
+/// Describes one class. Owned by the process-wide registry; never destroyed.
+class Type {
+public:
+    using Factory = std::function<std::shared_ptr<void>()>;
+
+    /// The class name without its namespaces or enclosing classes ("PatchStatesChange").
+    const std::string& Name() const { return name_; }
+    /// The qualified name, C++ spelling ("liftoff::PatchEventMessageDefine::PatchStatesChange"), or the
+    /// name a code library registered it under.
+    const std::string& FullName() const { return fullName_; }
+    /// The code library that registered the type, or null for the program's own classes.
+    const CodeLibrary* Library() const { return library_; }
+    bool IsAbstract() const { return abstract_; }
+    bool IsInterface() const { return interface_; }
+    bool IsEnum() const { return enum_; }
+    /// A 32-bit identity, the same for this type throughout the run and different for every type.
+    std::int32_t Id() const { return id_; }
+    /// Whether instances can be made without arguments.
+    bool HasFactory() const { return static_cast<bool>(factory_); }
+    /// A new instance made with the no-argument constructor; the pointer addresses the exact class.
+    /// Throws MissingMethodException when the class has no such constructor or is abstract.
+    std::shared_ptr<void> CreateInstance() const;
+    std::type_index Index() const { return index_; }
+
+    Type(const Type&) = delete;
+    Type& operator=(const Type&) = delete;
+
+private:
+    friend class TypeRegistry;
+    friend class CodeLibrary;
+    Type(std::type_index index, std::string fullName, std::int32_t id);
+
+    std::type_index index_;
+    std::string name_;
+    std::string fullName_;
+    const CodeLibrary* library_ = nullptr;
+    bool abstract_ = false;
+    bool interface_ = false;
+    bool enum_ = false;
+    std::int32_t id_;
+    Factory factory_;
+};
+
+/// The process-wide table of descriptors, keyed by the C++ type.
+class TypeRegistry {
+public:
+    /// The descriptor of `info`, created on first request.
+    static Type& Get(const std::type_info& info);
+    /// Completes a descriptor with what only the static type knows.
+    static void Describe(Type& t, bool isAbstract, bool isInterface, bool isEnum, Type::Factory factory);
+};
+
+/// The descriptor of T.
+template <typename T>
+const Type& TypeOf() {
+    using U = std::remove_cv_t<T>;
+    static const Type& type = [] () -> const Type& {
+        Type& t = TypeRegistry::Get(typeid(U));
+        Type::Factory factory;
+        if constexpr (std::is_default_constructible_v<U> && !std::is_abstract_v<U> && !std::is_enum_v<U>) {
+            factory = [] { return std::static_pointer_cast<void>(std::make_shared<U>()); };
+        }
+        bool isInterface = false;
+        if constexpr (std::is_polymorphic_v<U>) isInterface = std::is_abstract_v<U> && std::is_empty_v<U>;
+        TypeRegistry::Describe(t, std::is_abstract_v<U>, isInterface, std::is_enum_v<U>, std::move(factory));
+        return t;
+    }();
+    return type;
+}
+
+/// The descriptor of the exact dynamic class of `obj` (its static type when T is not polymorphic).
+template <typename T>
+const Type& TypeOfObject(const T& obj) {
+    if constexpr (std::is_polymorphic_v<T>) {
+        if (typeid(obj) == typeid(T)) return TypeOf<T>();
+        return TypeRegistry::Get(typeid(obj));
+    } else {
+        return TypeOf<T>();
+    }
+}
+
+/// A loaded code library: a name and the types it defines, in the order it lists them.
+class CodeLibrary {
+public:
+    explicit CodeLibrary(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    /// The types of the library in registration order.
+    const std::vector<const Type*>& Types() const { return types_; }
+    /// Adds T under `fullName` (empty: keep the C++ name). The library must outlive the process's use
+    /// of the descriptor (libraries are never unloaded).
+    template <typename T>
+    const Type& Register(const std::string& fullName = {}) {
+        const Type& t = TypeOf<T>();
+        Adopt(const_cast<Type&>(t), fullName);
+        return t;
+    }
+    /// Adds a type that exists only by name (a type of a loaded game-logic library, which has no C++
+    /// class in this program): a new descriptor, owned by the process and never destroyed, with its own
+    /// Id(); its Index() is that of an internal tag class, the same for every such type. `factory` may
+    /// be empty. Throws ArgumentException when `fullName` is empty.
+    const Type& RegisterNamed(const std::string& fullName, Type::Factory factory = {});
+    /// The type with that full name, or null.
+    const Type* FindType(const std::string& fullName) const;
+
+private:
+    void Adopt(Type& t, const std::string& fullName);
+    std::string name_;
+    std::vector<const Type*> types_;
+};
+
+}  // namespace liftoff::host

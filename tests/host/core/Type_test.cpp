@@ -1,0 +1,51 @@
+#include "host/core/Type.h"
+
+#include <gtest/gtest.h>
+
+namespace liftoff::host {
+namespace {
+
+struct Shape {
+    virtual ~Shape() = default;
+    virtual int Sides() const = 0;
+};
+struct Square : Shape {
+    int Sides() const override { return 4; }
+};
+struct NoDefault {
+    explicit NoDefault(int) {}
+};
+
+TEST(Type, DescriptorGivesNamesAndAStableDistinctId) {
+    const Type& t = TypeOf<Square>();
+    EXPECT_EQ(t.Name(), "Square");
+    EXPECT_EQ(t.FullName(), "liftoff::host::(anonymous namespace)::Square");
+    EXPECT_EQ(&TypeOf<Square>(), &t);
+    EXPECT_NE(TypeOf<Shape>().Id(), t.Id());
+    EXPECT_TRUE(TypeOf<Shape>().IsAbstract());
+}
+
+TEST(Type, ObjectGivesItsExactDynamicClass) {
+    Square s;
+    const Shape& asShape = s;
+    EXPECT_EQ(&TypeOfObject(asShape), &TypeOf<Square>());
+}
+
+TEST(Type, CreatesInstancesOnlyWithANoArgumentConstructor) {
+    auto p = TypeOf<Square>().CreateInstance();
+    EXPECT_EQ(static_cast<Square*>(p.get())->Sides(), 4);
+    EXPECT_THROW(TypeOf<Shape>().CreateInstance(), MissingMethodException);
+    EXPECT_THROW(TypeOf<NoDefault>().CreateInstance(), MissingMethodException);
+}
+
+TEST(Type, LibraryListsItsTypesInOrderAndFindsThemByFullName) {
+    static CodeLibrary lib("Game");
+    lib.Register<NoDefault>("Entry");
+    EXPECT_EQ(lib.Types().size(), 1u);
+    EXPECT_EQ(lib.FindType("Entry"), &TypeOf<NoDefault>());
+    EXPECT_EQ(TypeOf<NoDefault>().Library(), &lib);
+    EXPECT_EQ(lib.FindType("Missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace liftoff::host

@@ -1,0 +1,174 @@
+#include "host/engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.h"
+
+namespace liftoff::host {
+namespace {
+
+std::vector<std::string>* g_journal = nullptr;
+
+class Probe : public Component {
+public:
+    std::string tag;
+    bool throwInUpdate = false;
+
+protected:
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override {
+        Note("update");
+        if (throwInUpdate) throw InvalidOperationException("update failed");
+    }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* what) { g_journal->push_back(tag + ":" + what); }
+};
+
+class EngineTest : public liftoff::testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_journal = &journal;
+    }
+    Probe& Add(SceneObject& o, const std::string& tag, bool enabled = true) {
+        Probe& p = o.AddComponent<Probe>(enabled);
+        p.tag = tag;
+        return p;
+    }
+    std::vector<std::string> journal;
+};
+
+TEST_F(EngineTest, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
+    auto& scene = Engine::CreateScene("s");
+    auto& obj = scene.CreateObject("o");
+    journal.clear();
+    Probe& p = obj.AddComponent<Probe>(false);
+    p.tag = "p";
+    EXPECT_EQ(journal, (std::vector<std::string>{":awake"}));  // created at once, before the tag was set
+    journal.clear();
+    Frame();
+    EXPECT_TRUE(journal.empty());
+    p.SetEnabled(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:enable"}));
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:enable", "p:start", "p:update"}));
+    p.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(journal.back(), "p:disable");
+}
+
+TEST_F(EngineTest, PerFrameStepsRunInCreationOrderAndAnErrorDoesNotStopTheOthers) {
+    auto& scene = Engine::CreateScene("s");
+    auto& a = scene.CreateObject("a");
+    auto& b = scene.CreateObject("b");
+    Add(b, "1").throwInUpdate = true;
+    Add(a, "2");
+    Add(b, "3");
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"1:start", "2:start", "3:start", "1:update", "2:update", "3:update"}));
+    EXPECT_EQ(log.Messages(LogType::Exception), (std::vector<std::string>{"InvalidOperationException: update failed"}));
+}
+
+TEST_F(EngineTest, InactiveObjectDefersAwakeAndStopsUpdates) {
+    auto& scene = Engine::CreateScene("s");
+    auto& parent = scene.CreateObject("parent");
+    auto& child = parent.CreateChild("child");
+    parent.SetActive(false);
+    Add(child, "c");
+    EXPECT_TRUE(journal.empty());
+    Frame();
+    EXPECT_TRUE(journal.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:awake", "c:enable"}));
+    Frame();
+    parent.SetActive(false);
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update", "c:disable"}));
+}
+
+TEST_F(EngineTest, DestroyDuringAFrameHappensAtItsEndAndClearsWeakReferences) {
+    auto& scene = Engine::CreateScene("s");
+    auto& obj = scene.CreateObject("o");
+    Probe& p = Add(obj, "p");
+    WeakRef<Probe> ref(&p);
+    WeakRef<SceneObject> objRef(&obj);
+    Frame();
+    journal.clear();
+    p.throwInUpdate = false;
+    struct Killer : Component {
+        SceneObject* victim = nullptr;
+        void Update() override { Engine::Destroy(*victim); }
+    };
+    auto& k = scene.CreateObject("k").AddComponent<Killer>();
+    k.victim = &obj;
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:update", "p:disable", "p:destroy"}));
+}
+
+TEST_F(EngineTest, FindByPathNamesThePathAndStartObjectWhenMissing) {
+    auto& scene = Engine::CreateScene("s");
+    auto& root = scene.CreateObject("Root");
+    auto& ui = root.CreateChild("NorLoadingUIForms");
+    auto& box = ui.CreateChild("MsgBox");
+    box.CreateChild("Img_TipRoot").CreateChild("Btn_Ok");
+    box.SetActive(false);
+    EXPECT_EQ(ui.Find("MsgBox/Img_TipRoot/Btn_Ok")->Name(), "Btn_Ok");  // inactive ones are found too
+    EXPECT_EQ(scene.Find("Root/NorLoadingUIForms/MsgBox")->Name(), "MsgBox");
+    EXPECT_EQ(ui.Find("MsgBox//Btn_Ok"), nullptr);
+    EXPECT_EQ(ui.Find(""), nullptr);
+    try {
+        ui.FindOrThrow("MsgBox/Nope");
+        FAIL();
+    } catch (const InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Scene object not found: \"MsgBox/Nope\" (relative to \"Root/NorLoadingUIForms\").");
+    }
+}
+
+TEST_F(EngineTest, FindObjectOfTypeSkipsInactiveObjectsAndGetComponentInChildrenSearchesDepthFirst) {
+    auto& scene = Engine::CreateScene("s");
+    auto& off = scene.CreateObject("off");
+    Add(off, "x");
+    off.SetActive(false);
+    auto& on = scene.CreateObject("on");
+    auto& deep = on.CreateChild("a").CreateChild("b");
+    Probe& wanted = Add(deep, "y");
+    Add(on.CreateChild("c"), "z");
+    EXPECT_EQ(Engine::FindObjectOfType<Probe>(), &wanted);
+    EXPECT_EQ(on.GetComponentInChildren<Probe>(), &wanted);
+    EXPECT_EQ(off.GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_NE(off.GetComponentInChildren<Probe>(true), nullptr);
+}
+
+TEST_F(EngineTest, DontDestroyOnLoadSurvivesUnloadingItsScene) {
+    auto& scene = Engine::CreateScene("s");
+    auto& keep = scene.CreateObject("keep");
+    Probe& p = Add(keep, "k");
+    keep.DontDestroyOnLoad();
+    Add(scene.CreateObject("gone"), "g");
+    Engine::UnloadScene(scene);
+    EXPECT_EQ(Engine::FindObjectOfType<Probe>(), &p);
+    EXPECT_TRUE(keep.SurvivesSceneLoad());
+}
+
+TEST_F(EngineTest, FrameServicesRunAfterRoutinesAndFrameCountAdvances) {
+    auto& scene = Engine::CreateScene("s");
+    Add(scene.CreateObject("o"), "p");
+    std::vector<std::int32_t> frames;
+    Engine::AddFrameService(Engine::FrameService([&] { frames.push_back(Time::FrameCount()); }));
+    Frames(3);
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace liftoff::host
