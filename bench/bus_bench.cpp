@@ -17,6 +17,9 @@ std::atomic<long long> g_allocations{0};
 
 }  // namespace
 
+// The replacements below pair with each other; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;

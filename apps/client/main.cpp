@@ -1,14 +1,23 @@
-// The client: builds the start-up scene and runs the engine loop in real time.
+// The client: builds the start-up scene and runs the engine loop in real time, showing the start screen
+// on the terminal. It ends when the game logic quits, after a frame limit, or on Ctrl-C.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "TerminalView.h"
 #include "boot/BootScene.h"
 #include "host/core/Log.h"
+#include "host/engine/Application.h"
 #include "host/engine/Engine.h"
+#include "host/net/HttpClient.h"
+#include "startscreen/StartController.h"
+#include "startscreen/StartupScene.h"
 
 namespace {
 
@@ -18,25 +27,76 @@ void OnSignal(int) { g_stop = true; }
 
 struct Options {
     long long frames = 0;
+    bool yes = false;
+    liftoff::StartupSceneOptions scene;
+    std::string appFolder;
+    std::string userFolder;
+    liftoff::host::RuntimePlatform platform = liftoff::host::RuntimePlatform::Desktop;
 };
 
 void Usage() {
     std::printf(
-        "usage: liftoff_client [--frames N]\n"
-        "  --frames N   stop after N frames (default: run until Ctrl-C)\n");
+        "usage: liftoff_client [options]\n"
+        "  --mode offline|host     run mode of the asset package (default: offline)\n"
+        "  --server URL            content server's base address (host mode), e.g. http://127.0.0.1:8080\n"
+        "  --version V             game version that ends the content-server address (default: 100)\n"
+        "  --version-url URL       fetch the game version from this address first\n"
+        "  --app DIR               the application's folder: Data/ and StreamingAssets/ (default: the\n"
+        "                          bundled sample application)\n"
+        "  --user DIR              the per-user data folder (default: a folder beside the application)\n"
+        "  --platform P            desktop|android|iphone|browser (default: desktop)\n"
+        "  --yes                   confirm every message box by itself (for scripts)\n"
+        "  --frames N              stop after N frames (default: when the game logic quits)\n");
+}
+
+std::string DefaultAppFolder(const char* argv0) {
+#ifdef LIFTOFF_SAMPLE_APP_DIR
+    (void)argv0;
+    return LIFTOFF_SAMPLE_APP_DIR;
+#else
+    return (std::filesystem::path(argv0).parent_path() / "app").string();
+#endif
 }
 
 bool Parse(int argc, char** argv, Options& o) {
+    o.scene.playMode = liftoff::host::ERunMode::Offline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) {
-            o.frames = std::atoll(argv[++i]);
-        } else if (a == "--help" || a == "-h") {
+        auto next = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        std::optional<std::string> v;
+        if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
+        } else if (a == "--yes") {
+            o.yes = true;
+        } else if (a == "--mode" && (v = next())) {
+            if (*v == "offline") o.scene.playMode = liftoff::host::ERunMode::Offline;
+            else if (*v == "host") o.scene.playMode = liftoff::host::ERunMode::Host;
+            else return false;
+        } else if (a == "--server" && (v = next())) {
+            o.scene.hostServerIP = *v;
+        } else if (a == "--version" && (v = next())) {
+            o.scene.gameVersion = *v;
+        } else if (a == "--version-url" && (v = next())) {
+            o.scene.versionUrl = *v;
+        } else if (a == "--app" && (v = next())) {
+            o.appFolder = *v;
+        } else if (a == "--user" && (v = next())) {
+            o.userFolder = *v;
+        } else if (a == "--platform" && (v = next())) {
+            using P = liftoff::host::RuntimePlatform;
+            if (*v == "desktop") o.platform = P::Desktop;
+            else if (*v == "android") o.platform = P::Android;
+            else if (*v == "iphone") o.platform = P::IPhone;
+            else if (*v == "browser") o.platform = P::Browser;
+            else return false;
+        } else if (a == "--frames" && (v = next())) {
+            o.frames = std::atoll(v->c_str());
         } else {
-            std::fprintf(stderr, "unknown option: %s\n", a.c_str());
-            Usage();
+            std::fprintf(stderr, "liftoff_client: bad option: %s\n", a.c_str());
             return false;
         }
     }
@@ -48,16 +108,33 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     using namespace liftoff;
     Options options;
-    if (!Parse(argc, argv, options)) return 2;
+    if (!Parse(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    if (options.appFolder.empty()) options.appFolder = DefaultAppFolder(argv[0]);
+    if (options.userFolder.empty()) options.userFolder = options.appFolder + "-user";
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    host::Application::SetPlatform(options.platform);
+    host::Application::SetDataPath(options.appFolder + "/Data");
+    host::Application::SetStreamingAssetsPath(options.appFolder + "/StreamingAssets");
+    host::Application::SetPersistentDataPath(options.userFolder);
+    std::filesystem::create_directories(options.userFolder);
+
     host::Engine::Reset(std::make_shared<host::RealClock>());
-    auto& scene = host::Engine::CreateScene("Boot");
-    auto& root = scene.CreateObject("Boot");
-    root.AddComponent<BootScene>(true);
+    StartupScene scene = StartupScene::Build(options.scene);
+    StartController* screen = scene.startController.Get();
+    if (screen == nullptr) {
+        std::fprintf(stderr, "liftoff_client: the start screen could not be built\n");
+        return 1;
+    }
+    liftoff::client::TerminalView view(*screen, options.yes);
+    host::Engine::AddFrameService(host::Engine::FrameService::Bind<&liftoff::client::TerminalView::Tick>(&view));
 
     host::Engine::Run(options.frames, &g_stop);
     host::Engine::Reset();
+    host::HttpClient::Shutdown();
     return 0;
 }

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "host/assets/BundleDecryption.h"
 #include "host/assets/RunMode.h"
 #include "host/engine/Component.h"
+#include "host/tasks/Routine.h"
 
 namespace liftoff {
 
@@ -35,6 +37,23 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend struct BootSceneTestAccess;
+
+    /// The decryption hook handed to the asset-package service: bundles behind a fixed-length header,
+    /// bundles scrambled byte by byte (read through BundleStream); bundles kept in memory are not supported.
+    class GameDecryptionServices : public host::IBundleDecryption {
+    public:
+        std::uint64_t LoadFromFileOffset(const host::BundleFileInfo& fileInfo) override;
+        std::vector<std::uint8_t> LoadFromMemory(const host::BundleFileInfo& fileInfo) override;
+        std::unique_ptr<host::FileStream> LoadFromStream(const host::BundleFileInfo& fileInfo) override;
+        std::uint32_t GetManagedReadBufferSize() override;
+    };
+
+    /// Settles the run mode, sets up the asset-package service and starts the patch flow.
+    host::Routine StartTask();
+    /// The content-server address: hostServerIP, the platform folder, gameVersion.
+    std::string GetHostServerURL() const;
+
     static inline BootScene* s_instance = nullptr;
 };
 

@@ -34,9 +34,19 @@ struct State {
     }
 };
 
-State& S() {
+// Created on first use, never destroyed; a plain pointer keeps the hot path free of guard calls.
+State* g_state = nullptr;
+
+[[gnu::noinline]] State& CreateState() {
     static State state;
+    g_state = &state;
     return state;
+}
+
+inline State& S() {
+    if (g_state != nullptr) [[likely]]
+        return *g_state;
+    return CreateState();
 }
 
 }  // namespace
@@ -47,7 +57,7 @@ std::vector<EventListener>* EventManager::FindList(std::int32_t eventId) {
     return it == table.end() ? nullptr : &it->second;
 }
 
-std::vector<EventListener>* EventManager::ListOf(const IEventMessage& message, std::int32_t& eventId) {
+inline std::vector<EventListener>* EventManager::ListOf(const IEventMessage& message, std::int32_t& eventId) {
     State& s = S();
     const std::type_info& type = typeid(message);
     if (s.lastType != &type) {
@@ -88,7 +98,7 @@ void EventManager::RemoveListener(std::int32_t eventId, const EventListener& lis
     }
 }
 
-void EventManager::Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message) {
+inline void EventManager::Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message) {
     State& s = S();
     struct Depth {
         State& s;

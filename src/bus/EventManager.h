@@ -74,7 +74,7 @@ public:
 private:
     static std::vector<EventListener>* FindList(std::int32_t eventId);
     static std::vector<EventListener>* ListOf(const IEventMessage& message, std::int32_t& eventId);
-    static void Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message);
+    [[gnu::always_inline]] static inline void Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message);
 };
 
 }  // namespace liftoff

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "boot/FsmManager.h"
+#include "boot/PatchUpdater.h"
+#include "host/assets/AssetPackageService.h"
 #include "bus/EventManager.h"
 #include "host/engine/Application.h"
 #include "support/EngineFixture.h"
@@ -31,6 +33,7 @@ protected:
         EngineFixture::SetUp();
         EventManager::ResetForTests();
         FsmManager::ResetForTests();
+        PatchUpdater::MarkRunForTests();  // the start task's Run only warns: the test drives the machine
         FsmManager::AddNode(std::make_shared<CountingNode>(&journal));
         FsmManager::Run("Counting");
         EventManager::AddListener<Note>(EventListener([this](const std::shared_ptr<IEventMessage>&) { journal.push_back("post"); }));
@@ -39,6 +42,8 @@ protected:
         EngineFixture::TearDown();
         EventManager::ResetForTests();
         FsmManager::ResetForTests();
+        PatchUpdater::ResetForTests();
+        host::AssetPackageService::ResetForTests();
     }
     BootScene& Create(bool enabled) {
         auto& scene = host::Engine::CreateScene("Boot");

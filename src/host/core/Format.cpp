@@ -48,6 +48,12 @@ std::size_t CodePointAt(std::string_view s, std::size_t pos) {
     return std::min(SequenceLength(s[pos]), s.size() - pos);
 }
 
+void AppendSigned(std::string& out, std::int64_t value) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
 void AppendUnsigned(std::string& out, std::uint64_t value, int minDigits) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -1007,6 +1013,33 @@ void AppendFormat(std::string& out, std::string_view format, std::span<const For
             if (++p == end) Fail(kInvalidString);
         } while (IsDigit(*p) && index < kItemLimit);
         if (index >= args.size()) Fail(kIndexOutOfRange);
+
+        if (*p == '}') {
+            // The common item "{n}": strings and integers are written in place, without a detour.
+            ++p;
+            const FormatArg& arg = args[index];
+            switch (arg.GetKind()) {
+                case FormatArg::Kind::String:
+                    out.append(arg.AsString());
+                    continue;
+                case FormatArg::Kind::Int:
+                    AppendSigned(out, arg.AsInt());
+                    continue;
+                case FormatArg::Kind::UInt:
+                    AppendUnsigned(out, arg.AsUInt(), 0);
+                    continue;
+                default: {
+                    const std::size_t mark = out.size();
+                    try {
+                        AppendValue(out, arg, {});
+                    } catch (...) {
+                        out.resize(mark);
+                        throw;
+                    }
+                    continue;
+                }
+            }
+        }
         while (p < end && *p == ' ') ++p;
 
         bool leftAlign = false;

@@ -13,6 +13,7 @@ struct State {
     std::string persistentDataPath = "PersistentData";
     std::string streamingAssetsPath = "Data/StreamingAssets";
     bool isPlaying = false;
+    bool quitRequested = false;
 };
 State& S() {
     static State state;
@@ -34,6 +35,8 @@ const std::string& Application::StreamingAssetsPath() { return S().streamingAsse
 void Application::SetStreamingAssetsPath(std::string path) { S().streamingAssetsPath = std::move(path); }
 bool Application::IsPlaying() { return S().isPlaying; }
 void Application::SetIsPlaying(bool playing) { S().isPlaying = playing; }
+void Application::Quit() { S().quitRequested = true; }
+bool Application::IsQuitRequested() { return S().quitRequested; }
 void Application::ResetForTests() { S() = State{}; }
 
 }  // namespace liftoff::host

@@ -49,6 +49,10 @@ public:
     static bool IsPlaying();
     static void SetIsPlaying(bool playing);
 
+    /// Asks the engine loop to stop after the current frame (the game decides to quit).
+    static void Quit();
+    static bool IsQuitRequested();
+
     /// Restores every setting to its default (tests).
     static void ResetForTests();
 };

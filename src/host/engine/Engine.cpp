@@ -225,7 +225,7 @@ void Engine::Run(std::int64_t frames, const volatile bool* stop) {
     Application::SetIsPlaying(true);
     auto next = clock::now();
     for (std::int64_t n = 0; frames <= 0 || n < frames; ++n) {
-        if (stop != nullptr && *stop) break;
+        if ((stop != nullptr && *stop) || Application::IsQuitRequested()) break;
         Step();
         const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
         next += std::chrono::nanoseconds(1'000'000'000LL / fps);

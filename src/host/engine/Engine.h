@@ -52,8 +52,8 @@ public:
 
     /// Runs one frame.
     static void Step();
-    /// Runs frames in real time at the frame-rate target until `frames` have run (0: no limit) or
-    /// `*stop` becomes true.
+    /// Runs frames in real time at the frame-rate target until `frames` have run (0: no limit),
+    /// `*stop` becomes true or the application asks to quit.
     static void Run(std::int64_t frames, const volatile bool* stop);
 
     /// Adds a per-frame service step (phase 5), in order; returns nothing. Removal by equal delegate.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "boot/PatchStep.h"
+#include "host/tasks/Routine.h"
+
+namespace liftoff {
+
+/// Patch step "FsmCreateDownloader"; see PatchUpdater.
+class FsmCreateDownloader : public PatchStep {
+public:
+    FsmCreateDownloader() : PatchStep("FsmCreateDownloader") {}
+    void OnEnter() override;
+
+private:
+    static host::Routine CreateDownloader();
+};
+
+}  // namespace liftoff

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "boot/PatchStep.h"
+#include "host/tasks/Routine.h"
+
+namespace liftoff {
+
+/// Patch step "FsmDownloadWebFiles"; see PatchUpdater.
+class FsmDownloadWebFiles : public PatchStep {
+public:
+    FsmDownloadWebFiles() : PatchStep("FsmDownloadWebFiles") {}
+    void OnEnter() override;
+
+private:
+    static host::Routine BeginDownload();
+};
+
+}  // namespace liftoff

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "boot/PatchStep.h"
+#include "host/tasks/Routine.h"
+
+namespace liftoff {
+
+/// Patch step "FsmPatchInit"; see PatchUpdater.
+class FsmPatchInit : public PatchStep {
+public:
+    FsmPatchInit() : PatchStep("FsmPatchInit") {}
+    void OnEnter() override;
+
+private:
+    static host::Routine Begin();
+};
+
+}  // namespace liftoff

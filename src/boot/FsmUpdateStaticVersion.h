@@ -1,0 +1,18 @@
+#pragma once
+
+#include "boot/PatchStep.h"
+#include "host/tasks/Routine.h"
+
+namespace liftoff {
+
+/// Patch step "FsmUpdateStaticVersion"; see PatchUpdater.
+class FsmUpdateStaticVersion : public PatchStep {
+public:
+    FsmUpdateStaticVersion() : PatchStep("FsmUpdateStaticVersion") {}
+    void OnEnter() override;
+
+private:
+    static host::Routine GetStaticVersion();
+};
+
+}  // namespace liftoff

@@ -1,0 +1,62 @@
+#include "boot/PatchUpdater.h"
+
+#include "boot/FsmCreateDownloader.h"
+#include "boot/FsmDownloadWebFiles.h"
+#include "boot/FsmManager.h"
+#include "boot/FsmPatchDone.h"
+#include "boot/FsmPatchInit.h"
+#include "boot/FsmUpdateManifest.h"
+#include "boot/FsmUpdateStaticVersion.h"
+#include "host/core/Errors.h"
+#include "host/core/Format.h"
+#include "host/core/Log.h"
+
+namespace liftoff {
+
+namespace {
+struct State {
+    bool _isRun = false;
+    std::shared_ptr<host::PackageDownloader> Downloader;
+    std::string PackageVersion;
+};
+State& S() {
+    static State state;
+    return state;
+}
+}  // namespace
+
+void PatchUpdater::Run() {
+    State& s = S();
+    if (s._isRun) {
+        host::Log::Warning("补丁更新已经正在进行中!");
+        return;
+    }
+    s._isRun = true;
+    host::Log::Info("开始补丁更新...");
+    FsmManager::AddNode(std::make_shared<FsmPatchInit>());
+    FsmManager::AddNode(std::make_shared<FsmUpdateStaticVersion>());
+    FsmManager::AddNode(std::make_shared<FsmUpdateManifest>());
+    FsmManager::AddNode(std::make_shared<FsmCreateDownloader>());
+    FsmManager::AddNode(std::make_shared<FsmDownloadWebFiles>());
+    FsmManager::AddNode(std::make_shared<FsmPatchDone>());
+    FsmManager::Run("FsmPatchInit");
+}
+
+void PatchUpdater::HandleOperation(EPatchOperation operation) {
+    switch (operation) {
+        case EPatchOperation::BeginDownloadWebFiles: FsmManager::Transition("FsmDownloadWebFiles"); return;
+        case EPatchOperation::TryUpdateStaticVersion: FsmManager::Transition("FsmUpdateStaticVersion"); return;
+        case EPatchOperation::TryUpdatePatchManifest: FsmManager::Transition("FsmUpdateManifest"); return;
+        case EPatchOperation::TryDownloadWebFiles: FsmManager::Transition("FsmCreateDownloader"); return;
+    }
+    throw host::NotImplementedException(host::Format("{0}", static_cast<std::int32_t>(operation)));
+}
+
+std::shared_ptr<host::PackageDownloader> PatchUpdater::Downloader() { return S().Downloader; }
+void PatchUpdater::SetDownloader(std::shared_ptr<host::PackageDownloader> downloader) { S().Downloader = std::move(downloader); }
+const std::string& PatchUpdater::PackageVersion() { return S().PackageVersion; }
+void PatchUpdater::SetPackageVersion(std::string version) { S().PackageVersion = std::move(version); }
+void PatchUpdater::ResetForTests() { S() = State{}; }
+void PatchUpdater::MarkRunForTests() { S()._isRun = true; }
+
+}  // namespace liftoff

@@ -1,0 +1,74 @@
+#include "host/assets/ContentHash.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "host/core/Errors.h"
+
+namespace liftoff::host {
+
+struct Sha256::Impl {
+    EVP_MD_CTX* ctx = nullptr;
+};
+
+Sha256::Sha256() : impl_(std::make_unique<Impl>()) {
+    impl_->ctx = EVP_MD_CTX_new();
+    if (impl_->ctx == nullptr || EVP_DigestInit_ex(impl_->ctx, EVP_sha256(), nullptr) != 1)
+        throw InvalidOperationException("SHA-256 is not available.");
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(impl_->ctx); }
+
+void Sha256::Update(const void* data, std::size_t size) {
+    if (size > 0) EVP_DigestUpdate(impl_->ctx, data, size);
+}
+
+std::string Sha256::FinishHex() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_DigestFinal_ex(impl_->ctx, digest, &n);
+    EVP_DigestInit_ex(impl_->ctx, EVP_sha256(), nullptr);
+    static const char* const kHex = "0123456789abcdef";
+    std::string out(n * 2, '0');
+    for (unsigned int i = 0; i < n; ++i) {
+        out[2 * i] = kHex[digest[i] >> 4];
+        out[2 * i + 1] = kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string Sha256::Of(std::span<const std::uint8_t> bytes) {
+    Sha256 h;
+    h.Update(bytes.data(), bytes.size());
+    return h.FinishHex();
+}
+
+std::optional<std::string> Sha256::OfFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
+    Sha256 h;
+    std::vector<unsigned char> buffer(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+        h.Update(buffer.data(), n);
+        if (n < buffer.size()) {
+            ok = std::ferror(f) == 0;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (!ok) return std::nullopt;
+    return h.FinishHex();
+}
+
+bool IsSha256Hex(const std::string& text) {
+    if (text.size() != 64) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+}  // namespace liftoff::host

@@ -1,0 +1,49 @@
+// Building one version of a package from a folder of assets: the bundle files in their storage ways,
+// the manifest and the version file for the content server, and the shipped-files folder with the
+// "BuildinFileManifest" resource. Used by the liftoff_pack tool and by tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/assets/PackageManifest.h"
+
+namespace liftoff::host {
+
+/// One bundle to build.
+struct BundleSpec {
+    std::string Name;
+    EBundleStorage Storage = EBundleStorage::Plain;
+    /// Whether the bundle ships inside the application (and is never downloaded).
+    bool Builtin = false;
+    /// Asset files or folders (taken recursively) relative to the input folder; each file's relative
+    /// path, with "/" separators, is its asset location.
+    std::vector<std::string> Assets;
+};
+
+/// One version of one package.
+struct PackageSpec {
+    std::string PackageName = "DefaultPackage";
+    std::string Version;
+    std::vector<BundleSpec> Bundles;
+};
+
+/// Static builder. Throws ArgumentException for a bad spec and IOException when a file cannot be read
+/// or written.
+class PackageBuilder {
+public:
+    /// Reads a spec from JSON: {"package": "...", "version": "...", "bundles": [{"name": "...",
+    /// "storage": "plain|header|stream|memory", "builtin": false, "assets": ["Assets/..."]}]}.
+    static PackageSpec ParseSpec(const std::string& json);
+    /// The stored form of a plain bundle container.
+    static std::vector<std::uint8_t> Store(std::vector<std::uint8_t> container, EBundleStorage storage);
+    /// Builds `spec` from `inputFolder`. `serverFolder` receives "<package>.version",
+    /// "<package>_<version>.json" and every bundle file; `streamingFolder` (when not empty) receives
+    /// "<package>/" with the built-in bundles, the version file and the manifest; `resourcesFolder`
+    /// (when not empty) receives "BuildinFileManifest". Returns the manifest.
+    static PackageManifest Build(const std::string& inputFolder, const PackageSpec& spec, const std::string& serverFolder,
+                                 const std::string& streamingFolder, const std::string& resourcesFolder);
+};
+
+}  // namespace liftoff::host

@@ -1,0 +1,105 @@
+// One named asset package: its run mode and hooks, the manifest in force, the cache, asset loads and
+// downloaders. Owned by AssetPackageService; main thread only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/assets/AssetHandle.h"
+#include "host/assets/InitializeParameters.h"
+#include "host/assets/PackageDownloader.h"
+#include "host/assets/PackageManifest.h"
+#include "host/assets/PackageOperations.h"
+#include "host/core/Type.h"
+
+namespace liftoff::host {
+
+/// A package. Not copyable; lives until the service drops it.
+class ResourcePackage {
+public:
+    explicit ResourcePackage(std::string name);
+    ~ResourcePackage();
+    ResourcePackage(const ResourcePackage&) = delete;
+    ResourcePackage& operator=(const ResourcePackage&) = delete;
+
+    const std::string& PackageName() const { return name_; }
+
+    /// Takes the run mode and hooks, loads the manifest last saved in the cache (else the one shipped
+    /// in the application) and checks the cached files of that manifest in the background; files that
+    /// no longer verify are removed so that the next downloader fetches them again. Fails when
+    /// offline with no manifest at all, or when called twice.
+    std::shared_ptr<InitializationOperation> InitializeAsync(const InitializeParameters& parameters);
+    /// Fetches "<base>/<package>.version" (with "?t=<ticks>" appended when asked, against caches),
+    /// trying the fallback address when the default fails. Offline: the version in force.
+    std::shared_ptr<UpdatePackageVersionOperation> UpdatePackageVersionAsync(bool appendTimeTicks = true, int timeout = 60);
+    /// Makes the manifest of `packageVersion` the one in force: from the cache when saved there, else
+    /// from "<base>/<package>_<version>.json". It is checked completely first; a bad one fails the
+    /// update and the manifest in force stays. `savePackageVersion` persists the version as current.
+    std::shared_ptr<UpdatePackageManifestOperation> UpdatePackageManifestAsync(std::string packageVersion,
+                                                                               bool savePackageVersion = true,
+                                                                               int timeout = 60);
+    /// Forgets every loaded asset at once; handles keep objects they already hold.
+    void UnloadAllAssets();
+    /// A downloader of every file of the manifest in force that is neither shipped nor cached.
+    std::shared_ptr<PackageDownloader> CreateResourceDownloader(int downloadingMaxNumber, int failedTryAgain, int timeout = 60);
+    /// Loads the asset at `location` as T; the handle ends in a later frame.
+    template <typename T>
+    std::shared_ptr<AssetHandle> LoadAssetAsync(const std::string& location) {
+        return LoadAssetAsync(location, TypeOf<T>());
+    }
+    std::shared_ptr<AssetHandle> LoadAssetAsync(const std::string& location, const Type& type);
+
+    /// Whether initialisation has ended successfully.
+    bool IsInitialized() const { return initialized_; }
+    ERunMode RunMode() const { return mode_; }
+    /// The manifest in force, or null.
+    const PackageManifest* ActiveManifest() const { return manifest_ ? &*manifest_ : nullptr; }
+    /// Where a bundle's file is read from, or none when it is neither shipped nor cached.
+    std::optional<std::string> LocalPathOf(const ManifestBundle& bundle) const;
+
+    /// The per-frame step (the service calls it on the main thread).
+    void Step();
+
+private:
+    struct Check;
+    struct PendingLoad {
+        std::shared_ptr<AssetHandle> handle;
+        const Type* type;
+    };
+    bool IsShipped(const ManifestBundle& bundle) const;
+    std::vector<std::string> Servers() const;
+    void RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op, std::vector<std::string> urls, std::size_t i,
+                        int timeout, std::string firstError);
+    void RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version, bool save,
+                         std::vector<std::string> urls, std::size_t i, int timeout, std::string firstError);
+    void AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest, bool save,
+                        bool storeFile, const std::string& text);
+    // Checks in the background the cached files of `manifest` not yet verified in this process, then
+    // runs `done` on the main thread.
+    void VerifyCached(const PackageManifest& manifest, std::function<void()> done);
+    void RunLoad(PendingLoad& load);
+
+    std::string name_;
+    ERunMode mode_ = ERunMode::Offline;
+    bool initializing_ = false;
+    bool initialized_ = false;
+    std::shared_ptr<IBundleDecryption> decryption_;
+    std::shared_ptr<IBuiltinFileQuery> query_;
+    std::string defaultServer_;
+    std::string fallbackServer_;
+    std::optional<PackageManifest> manifest_;
+    std::shared_ptr<std::unordered_set<std::string>> verified_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
+    std::deque<PendingLoad> loads_;
+    std::vector<std::unique_ptr<Check>> checks_;
+};
+
+}  // namespace liftoff::host

@@ -1,0 +1,48 @@
+#include "startscreen/DowndloadVersion.h"
+
+#include "boot/BootScene.h"
+#include "host/core/Format.h"
+#include "host/core/Log.h"
+#include "host/engine/Engine.h"
+#include "host/engine/SceneObject.h"
+#include "host/net/WebRequest.h"
+#include "startscreen/StartController.h"
+
+namespace liftoff {
+
+void DowndloadVersion::Awake() {
+    controller = host::Engine::FindObjectOfType<StartController>();
+    StartCoroutine(DownFile(urlPath));
+}
+
+host::Routine DowndloadVersion::DownFile(std::string url) {
+    const auto request = host::WebRequest::Get(url);
+    co_await request;
+
+    // Any answer outside 200-299 is a failed fetch, as is a transport error: an error page is no version.
+    if (!request->IsSuccess()) {
+        host::Log::Error("下载失败");
+        StartController* screen = controller.Get();
+        if (screen == nullptr) {
+            host::Log::Error("DowndloadVersion: no start screen to show the failed version fetch on; it is not retried.");
+            co_return;
+        }
+        screen->ShowMessageBox("网络连接失败", StartController::OkAction::Bind<&DowndloadVersion::Retry>(this));
+        co_return;
+    }
+
+    const std::string& text = request->Text();
+    host::Log::Info("下载完成 : " + text);
+    BootScene* boot = GetSceneObject().GetComponent<BootScene>();
+    if (boot == nullptr) {
+        host::Log::Error(host::Format("DowndloadVersion: no BootScene on '{0}' to take the fetched game version; start-up does not go on.",
+                                      GetSceneObject().Path()));
+        co_return;
+    }
+    boot->gameVersion = text;
+    boot->SetEnabled(true);
+}
+
+void DowndloadVersion::Retry() { StartCoroutine(DownFile(urlPath)); }
+
+}  // namespace liftoff

@@ -1,0 +1,170 @@
+#include "util/Bit.h"
+
+#include <bit>
+#include <string>
+
+#include "host/core/Errors.h"
+#include "host/core/Log.h"
+
+namespace liftoff {
+
+namespace {
+
+constexpr std::int64_t kKeysPerWord = 53;
+
+std::int64_t WrapAdd(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+std::int64_t WrapMul(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
+}
+
+enum class Op { And, Or, Xor };
+
+template <Op op>
+inline std::int64_t Apply(std::int64_t x, std::int64_t y) {
+    if constexpr (op == Op::And) return x & y;
+    else if constexpr (op == Op::Or) return x | y;
+    else return x ^ y;
+}
+
+struct QuotRem {
+    std::int64_t q;
+    std::int64_t r;
+};
+
+// Truncating quotient and remainder by s, defined for every operand (s = 0 is handled by the caller).
+inline QuotRem DivRem(std::int64_t a, std::int64_t s) {
+    if (s > 0 && (s & (s - 1)) == 0) {
+        // A power of two (the usual split point 2^31): shifts give the same truncating results.
+        const int k = std::countr_zero(static_cast<std::uint64_t>(s));
+        const std::int64_t bias = a < 0 ? s - 1 : 0;  // a + bias cannot overflow for a negative a
+        const std::int64_t q = (a + bias) >> k;
+        return {q, static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - (static_cast<std::uint64_t>(q) << k))};
+    }
+    if (s == -1) {  // the one divisor whose quotient can overflow (INT64_MIN / -1): wrap it
+        return {static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a)), 0};
+    }
+    return {a / s, a % s};
+}
+
+// ((a rem s) op (b rem s)) + ((a div s) op (b div s)) * s, wrapping; the plain operation for s = 0.
+template <Op op>
+inline std::int64_t Split(std::int64_t s, std::int64_t a, std::int64_t b) {
+    if (s == 0) return Apply<op>(a, b);
+    const QuotRem x = DivRem(a, s);
+    const QuotRem y = DivRem(b, s);
+    return WrapAdd(Apply<op>(x.r, y.r), WrapMul(Apply<op>(x.q, y.q), s));
+}
+
+// Word by word into a new map; the split point is read once per call.
+template <Op op>
+std::vector<std::int64_t> Combine(std::span<const std::int64_t> a, std::span<const std::int64_t> b) {
+    if (b.size() < a.size()) throw host::IndexOutOfRangeException();
+    const std::int64_t s = Bit::Bit_2_31;
+    std::vector<std::int64_t> out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) out[i] = Split<op>(s, a[i], b[i]);
+    return out;
+}
+
+// The 32-bit signed product words x 53, wrapping for very long maps.
+std::int32_t MaxKey(std::size_t words) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(words) * 53u);
+}
+
+struct Slot {
+    std::int64_t word;
+    std::int64_t mask;
+};
+
+Slot SlotOf(std::int64_t key) {
+    const std::int64_t k = static_cast<std::int64_t>(static_cast<std::uint64_t>(key) - 1);  // wraps at INT64_MIN
+    const std::int64_t w = k / kKeysPerWord;
+    const std::int64_t p = k - kKeysPerWord * w;  // -52 .. 52
+    return {w, p >= 0 ? (std::int64_t{1} << p) : 0};
+}
+
+std::size_t CheckedIndex(std::int64_t w, std::size_t size) {
+    if (w < 0 || static_cast<std::uint64_t>(w) >= size) throw host::IndexOutOfRangeException();
+    return static_cast<std::size_t>(w);
+}
+
+}  // namespace
+
+std::int64_t Bit::Band54(std::int64_t a, std::int64_t b) { return Split<Op::And>(Bit_2_31, a, b); }
+std::int64_t Bit::Bor54(std::int64_t a, std::int64_t b) { return Split<Op::Or>(Bit_2_31, a, b); }
+std::int64_t Bit::Bxor54(std::int64_t a, std::int64_t b) { return Split<Op::Xor>(Bit_2_31, a, b); }
+
+std::int64_t Bit::Lshift54(std::int64_t a, std::int64_t b) {
+    if (b < 0 || b >= 64) return 0;
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << b);
+}
+
+bool Bit::CheckBit54(std::int64_t a, std::int64_t b) {
+    if (b < 1 || b > 63) return false;
+    return Band54(a, std::int64_t{1} << (b - 1)) != 0;
+}
+
+bool Bit::Chkbita(std::span<const std::int64_t> map, std::int64_t key) {
+    if (key > MaxKey(map.size())) return false;
+    const Slot s = SlotOf(key);
+    return Band54(map[CheckedIndex(s.word, map.size())], s.mask) != 0;
+}
+
+bool Bit::CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool unset) {
+    const std::int32_t max = MaxKey(map.size());
+    if (key < 1 || key > max) {
+        host::Log::Error("checkBitMap: bit=" + std::to_string(key) + " is out of map range " + std::to_string(1) +
+                         " - " + std::to_string(max));
+    }
+    const bool r = Chkbita(map, key);
+    return unset ? !r : r;
+}
+
+std::span<std::int64_t> Bit::Setbita(std::span<std::int64_t> map, std::int64_t bit) {
+    const Slot s = SlotOf(bit);
+    const std::size_t i = CheckedIndex(s.word, map.size());
+    map[i] = Bor54(map[i], s.mask);
+    return map;
+}
+
+std::span<std::int64_t> Bit::SetbitMap(std::span<std::int64_t> map, std::span<const std::int64_t> bits) {
+    if (bits.empty()) return map;
+    const std::int32_t max = MaxKey(map.size());
+    for (const std::int64_t b : bits) {
+        if (b > max) {
+            host::Log::Error("setBitMap :  bit " + std::to_string(b) + "is bigger than max number" + std::to_string(max));
+        }
+        if (b < 1) {
+            host::Log::Error("setBitMap :  bit " + std::to_string(b) + "less than min number 1");
+        }
+        Setbita(map, b);
+    }
+    return map;
+}
+
+std::vector<std::int64_t> Bit::Cmpbita(std::span<const std::int64_t> a, std::span<const std::int64_t> b) {
+    if (b.size() < a.size()) throw host::IndexOutOfRangeException();
+    const std::int64_t s = Bit_2_31;
+    std::vector<std::int64_t> keys;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::int64_t c = Split<Op::Xor>(s, a[i], b[i]);
+        if (c == 0) continue;
+        for (std::int64_t j = 1; j <= kKeysPerWord; ++j) {
+            // CheckBit54(c, j) with the split point of this call
+            if (Split<Op::And>(s, c, std::int64_t{1} << (j - 1)) != 0)
+                keys.push_back(WrapAdd(WrapMul(static_cast<std::int64_t>(i), kKeysPerWord), j));
+        }
+    }
+    return keys;
+}
+
+std::vector<std::int64_t> Bit::Broa(std::span<const std::int64_t> a, std::span<const std::int64_t> b) {
+    return Combine<Op::Or>(a, b);
+}
+
+std::vector<std::int64_t> Bit::Banda(std::span<const std::int64_t> a, std::span<const std::int64_t> b) {
+    return Combine<Op::And>(a, b);
+}
+
+}  // namespace liftoff

@@ -1,0 +1,54 @@
+// Bit sets over arrays of 64-bit words ("maps"), owned by the caller. Each word carries 53 keys in its
+// bits 0 to 52; keys count from 1 (key k is bit (k-1) % 53 of word (k-1) / 53, truncating). The word
+// operations split their operands at Bit_2_31 and combine the two halves arithmetically, so a word
+// built from keys never exceeds 2^53 - 1.
+//
+// Bad keys are reported by an error line of the engine's log; a key whose word lies outside the map
+// throws host::IndexOutOfRangeException, as does a second map shorter than the first.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace liftoff {
+
+/// Static operations on word maps and single words. Keeps no state except Bit_2_31.
+class Bit {
+public:
+    Bit() = default;
+
+    /// The split point of Band54, Bor54 and Bxor54, read on every call; writable by the game logic.
+    /// Set to 0, the word operations are the plain bitwise operations; any other value is used as the
+    /// divisor as given (negative values included; the quotient by -1 wraps instead of overflowing).
+    static inline std::int64_t Bit_2_31 = 2147483648;
+
+    /// Whether `key` is set in `map` (with `unset`: whether it is not set). A key below 1 or above
+    /// the map's maximum writes "checkBitMap: bit=<key> is out of map range 1 - <max>" first; a key
+    /// above the maximum then counts as not set.
+    static bool CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool unset = false);
+    /// Whether `key` is set; false above the maximum and for keys -51 to 0.
+    static bool Chkbita(std::span<const std::int64_t> map, std::int64_t key);
+    /// Split AND: ((a rem s) & (b rem s)) + ((a div s) & (b div s)) * s, s = Bit_2_31, wrapping.
+    static std::int64_t Band54(std::int64_t a, std::int64_t b);
+    /// a * 2^b modulo 2^64 (wrapping): 0 for b < 0 and for b >= 64.
+    static std::int64_t Lshift54(std::int64_t a, std::int64_t b);
+    /// Sets every key of `bits` in `map`, in order, logging keys outside 1..max; returns `map`.
+    static std::span<std::int64_t> SetbitMap(std::span<std::int64_t> map, std::span<const std::int64_t> bits);
+    /// Sets `bit` in `map` (keys -51 to 0 change nothing); returns `map`.
+    static std::span<std::int64_t> Setbita(std::span<std::int64_t> map, std::int64_t bit);
+    /// Split OR (see Band54).
+    static std::int64_t Bor54(std::int64_t a, std::int64_t b);
+    /// A new map as long as `a`: word i = Bor54(a[i], b[i]).
+    static std::vector<std::int64_t> Broa(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+    /// A new map as long as `a`: word i = Band54(a[i], b[i]).
+    static std::vector<std::int64_t> Banda(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+    /// The keys set in exactly one of the two maps, ascending (words of `b` past `a` are ignored).
+    static std::vector<std::int64_t> Cmpbita(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+    /// Whether bit `b` (counted from 1) of `a` is set, through Band54; false for b < 1 and b > 63.
+    static bool CheckBit54(std::int64_t a, std::int64_t b);
+    /// Split XOR (see Band54).
+    static std::int64_t Bxor54(std::int64_t a, std::int64_t b);
+};
+
+}  // namespace liftoff

@@ -1,0 +1,180 @@
+// The start-up scene end to end against a real content server on 127.0.0.1, frames stepped with a
+// manual clock. Transfers run on the service's worker thread, so the loops below wait for real I/O with
+// a wall-clock bound; nothing asserts on time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "boot/BootScene.h"
+#include "boot/FsmManager.h"
+#include "boot/PatchUpdater.h"
+#include "boot/StreamingAssetsHelper.h"
+#include "bus/EventManager.h"
+#include "host/assets/AssetPackageService.h"
+#include "host/engine/Application.h"
+#include "host/ui/Button.h"
+#include "host/ui/Label.h"
+#include "host/ui/Slider.h"
+#include "startscreen/StartController.h"
+#include "startscreen/StartupScene.h"
+#include "support/ContentServer.h"
+#include "support/EngineFixture.h"
+
+namespace liftoff {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ContentServer;
+
+const char* const kStarted = "Entry.Start: game logic running";
+
+class PatchFlowTest : public testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ResetProcessState();
+        root = fs::temp_directory_path() / ("patchflow-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(fs::path(LIFTOFF_SAMPLE_OUT) / "app", root / "app", fs::copy_options::recursive);
+        fs::create_directories(root / "user");
+        host::Application::SetDataPath((root / "app/Data").string());
+        host::Application::SetStreamingAssetsPath((root / "app/StreamingAssets").string());
+        host::Application::SetPersistentDataPath((root / "user").string());
+        server = std::make_unique<ContentServer>((fs::path(LIFTOFF_SAMPLE_OUT) / "server").string());
+    }
+    void TearDown() override {
+        host::Engine::Reset();
+        ResetProcessState();
+        server.reset();
+        fs::remove_all(root);
+        EngineFixture::TearDown();
+    }
+    static void ResetProcessState() {
+        host::AssetPackageService::ResetForTests();
+        EventManager::ResetForTests();
+        FsmManager::ResetForTests();
+        PatchUpdater::ResetForTests();
+        StreamingAssetsHelper::ResetForTests();
+    }
+    // A new process: the start-up scene on a fresh engine, with the cache of earlier runs kept.
+    void Launch(host::ERunMode mode) {
+        host::Engine::Reset(clock);
+        ResetProcessState();
+        log.Clear();
+        StartupSceneOptions options;
+        options.playMode = mode;
+        options.hostServerIP = server->BaseUrl();
+        scene = StartupScene::Build(options);
+    }
+    // Steps frames of 1/32 s until `done` holds; false after 20 s of wall-clock time.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frame(1.0 / 32);
+        }
+        return true;
+    }
+    host::SceneObject& Ui(const std::string& path) {
+        return scene.startController->GetSceneObject().FindOrThrow("NorLoadingUIForms/" + path);
+    }
+    bool BoxShown() { return Ui("MsgBox").ActiveSelf(); }
+    std::string BoxText() { return Ui("MsgBox/Img_TipRoot/miaoshu1_36").GetComponent<host::Label>()->Text(); }
+    std::string Status() { return Ui("jiazai_9").GetComponent<host::Label>()->Text(); }
+    void PressOk() { Ui("MsgBox/Img_TipRoot/Btn_Ok").GetComponent<host::Button>()->Click(); }
+    int Started() const {
+        const auto all = log.All();
+        return static_cast<int>(std::count(all.begin(), all.end(), kStarted));
+    }
+
+    fs::path root;
+    std::unique_ptr<ContentServer> server;
+    StartupScene scene;
+};
+
+TEST_F(PatchFlowTest, FirstRunDownloadsTheChangedFileAfterTheBoxAndStartsTheGameOnceThenTheSecondRunDownloadsNothing) {
+    Launch(host::ERunMode::Host);
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    EXPECT_EQ(Status(), "查看下载内容...");
+    EXPECT_EQ(BoxText().rfind("找到更新补丁文件，总数 1, 总大小 ", 0), 0u) << BoxText();
+    EXPECT_EQ(Started(), 0);
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    EXPECT_EQ(Status(), "更新完成 !!!");
+    EXPECT_EQ(scene.startController->GetSceneObject().GetComponentInChildren<host::Slider>()->Value(), 1.0f);
+    Frames(5);
+    EXPECT_EQ(Started(), 1);
+    const auto info = log.Messages(host::LogType::Log);
+    const auto at = [&](const std::string& line) { return std::find(info.begin(), info.end(), line) - info.begin(); };
+    EXPECT_LT(at("资源系统运行模式：Host"), at("开始补丁更新..."));
+    EXPECT_LT(at("一共发现了1个资源需要更新下载。"), at("补丁流程更新完毕！！！"));
+    EXPECT_LT(at("LoadMetadataForAOTAssembly:Assets/Bundle/DLL/mscorlib.dll. mode:SuperSet ret:Success"),
+              at("LoadMetadataForAOTAssembly:Assets/Bundle/DLL/ThirdPart.dll. mode:SuperSet ret:Success"));
+    EXPECT_LT(at("LoadMetadataForAOTAssembly:Assets/Bundle/DLL/ThirdPart.dll. mode:SuperSet ret:Success"), at(kStarted));
+
+    const auto bundleRequests = [&] {
+        const auto targets = server->Targets();
+        return std::count_if(targets.begin(), targets.end(), [](const std::string& t) { return t.find(".bundle") != std::string::npos; });
+    };
+    const auto firstRunBundles = bundleRequests();
+    EXPECT_GE(firstRunBundles, 1);
+    Launch(host::ERunMode::Host);
+    const double begin = host::Time::RealtimeSinceStartup();
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    EXPECT_GE(host::Time::RealtimeSinceStartup() - begin, 2.0);  // four pauses of half a second
+    EXPECT_TRUE(log.Contains("没有发现需要下载的资源"));
+    EXPECT_FALSE(BoxShown());
+    EXPECT_EQ(bundleRequests(), firstRunBundles);  // nothing downloaded this time
+}
+
+TEST_F(PatchFlowTest, ServerDownShowsTheVersionBoxAndOnceItIsUpTheOkGoesOnToTheEnd) {
+    server->SetFault("/PC/100/DefaultPackage.version", ContentServer::Fault::ErrorStatus, 503);
+    Launch(host::ERunMode::Host);
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    EXPECT_EQ(BoxText(), "更新静态版本失败，请检查网络状态.");
+    EXPECT_EQ(log.Messages(host::LogType::Warning).size(), 1u);
+    PressOk();  // still down: the box comes again
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    EXPECT_EQ(BoxText(), "更新静态版本失败，请检查网络状态.");
+    server->ClearFaults();
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    EXPECT_EQ(BoxText().rfind("找到更新补丁文件", 0), 0u);
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+}
+
+TEST_F(PatchFlowTest, FailedFileGivesTheDownloadBoxAndTheOkCountsAgainAndAsksAgain) {
+    server->SetFault("", ContentServer::Fault::Alter);  // every file arrives with a wrong byte
+    Launch(host::ERunMode::Host);
+    // the version and the manifest must get through: only bundles are altered
+    server->ClearFaults();
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    ASSERT_EQ(BoxText().rfind("找到更新补丁文件", 0), 0u);
+    server->SetFault("", ContentServer::Fault::Alter);
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return BoxShown() && BoxText().rfind("下载文件失败 : ", 0) == 0; })) << BoxText();
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "FsmDownloadWebFiles");
+    server->ClearFaults();
+    PressOk();  // back to creating the downloader, which counts again and asks again
+    ASSERT_TRUE(RunUntil([&] { return BoxShown() && BoxText().rfind("找到更新补丁文件，总数 1", 0) == 0; })) << BoxText();
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    EXPECT_EQ(Started(), 1);
+}
+
+TEST_F(PatchFlowTest, OfflineModeStartsFromTheShippedPackageWithoutTheServer) {
+    Launch(host::ERunMode::Offline);
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    EXPECT_EQ(server->RequestCount(), 0);
+    EXPECT_TRUE(log.Contains("资源系统运行模式：Offline"));
+    EXPECT_FALSE(BoxShown());
+}
+
+}  // namespace
+}  // namespace liftoff

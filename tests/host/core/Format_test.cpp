@@ -1,0 +1,557 @@
+#include "host/core/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Errors.h"
+
+namespace test_format {
+enum class Color : std::int32_t { Red = 0, Green = 1, Blue = 5 };
+enum class Small : std::uint8_t { A = 1 };
+enum class Wide : std::uint64_t { Top = 0xFFFF'FFFF'FFFF'FFFFull };
+enum class Bare : std::int16_t { X = 1 };  // no declared names
+
+struct Point {
+    int x, y;
+    std::string ToString() const { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+};
+struct Meters {
+    double value;
+    std::string ToString(std::string_view format) const {
+        return liftoff::host::ToText(liftoff::host::FormatArg(value), format) + " m";
+    }
+};
+struct Tag {
+    const char* name;
+};
+std::string ToString(const Tag& t) { return std::string("#") + t.name; }
+}  // namespace test_format
+
+LIFTOFF_ENUM_NAMES(test_format::Color, {test_format::Color::Red, "Red"}, {test_format::Color::Green, "Green"},
+                   {test_format::Color::Blue, "Blue"});
+LIFTOFF_ENUM_NAMES(test_format::Small, {test_format::Small::A, "A"});
+LIFTOFF_ENUM_NAMES(test_format::Wide, {test_format::Wide::Top, "Top"});
+
+namespace liftoff::host {
+namespace {
+
+using namespace test_format;
+
+struct ValueCase {
+    FormatArg value;
+    std::string_view spec;
+    std::string_view expected;
+};
+
+// Checks each case both through ToText and as a composite item, so the two paths agree.
+void ExpectCases(const std::vector<ValueCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "spec \"" << c.spec << "\", expected \"" << c.expected << "\"");
+        EXPECT_EQ(ToText(c.value, c.spec), c.expected);
+        std::string item = "{0:" + std::string(c.spec) + "}";
+        if (c.spec.empty()) item = "{0}";
+        EXPECT_EQ(FormatList(item, std::span<const FormatArg>(&c.value, 1)), c.expected);
+    }
+}
+
+void ExpectFormatError(const std::vector<ValueCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "spec \"" << c.spec << "\"");
+        EXPECT_THROW(ToText(c.value, c.spec), FormatException);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Composite grammar
+
+TEST(Format, ReplacesItemsWithAlignmentEscapesAndSpaces) {
+    const FormatArg args[] = {42, "abc", 3.5, FormatArg(), "\xC3\xA9", "\xF0\x9F\x98\x80"};
+    struct Case {
+        std::string_view format, expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"{0}", "42"},
+        {"{1}/{0}/{1}", "abc/42/abc"},
+        {"{{0}}", "{0}"},
+        {"{{{0}}}", "{42}"},
+        {"}}{{", "}{"},
+        {"[{0,5}]", "[   42]"},
+        {"[{0,-5}]", "[42   ]"},
+        {"[{1,2}]", "[abc]"},
+        {"[{0,0}]", "[42]"},
+        {"[{0 ,5}]", "[   42]"},
+        {"[{0, 5}]", "[   42]"},
+        {"[{0,  -5 }]", "[42   ]"},
+        {"[{2 , 6 :F2}]", "[  3.50]"},
+        {"[{2,-6:F2}]", "[3.50  ]"},
+        {"[{0:}]", "[42]"},
+        {"[{0:x}]", "[2a]"},
+        {"[{3}]", "[]"},
+        {"[{3,3}]", "[   ]"},
+        {"[{0:0;(0)}]", "[42]"},
+        // Alignment counts UTF-16 code units: é is one, an emoji two.
+        {"[{4,3}]", "[  \xC3\xA9]"},
+        {"[{5,3}]", "[ \xF0\x9F\x98\x80]"},
+        {"[{5,-3}]", "[\xF0\x9F\x98\x80 ]"},
+        {"{00}", "42"},
+        {"\xE4\xB8\x80{0}\xE4\xBA\x8C", "\xE4\xB8\x80" "42\xE4\xBA\x8C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(FormatList(c.format, args), c.expected);
+    }
+}
+
+TEST(Format, MalformedItemThrowsAndKeepsTextBeforeIt) {
+    const FormatArg args[] = {42, "abc"};
+    struct Case {
+        std::string_view format, kept;
+    };
+    const Case cases[] = {
+        {"ab{0", "ab"},
+        {"ab{", "ab"},
+        {"ab}", "ab"},
+        {"a}b", "a"},
+        {"x{0}y{", "x42y"},
+        {"x{0}y}z", "x42y"},
+        {"{0}{2}", "42"},            // index without a value
+        {"{0}{1000000}", "42"},      // index past the limit
+        {"<{a}", "<"},               // no index
+        {"<{ 0}", "<"},              // space before the index
+        {"<{-1}", "<"},
+        {"<{0,}", "<"},
+        {"<{0,-}", "<"},
+        {"<{0,x}", "<"},
+        {"<{0,- 5}", "<"},
+        {"<{0,5x}", "<"},
+        {"<{0,1000000}", "<"},       // alignment too large
+        {"<{0 x}", "<"},
+        {"<{0:x", "<"},
+        {"<{0:x{y}", "<"},           // no braces inside a format string
+        {"<{0:Q}", "<"},             // a value that cannot take its format string
+        {"{1}-{0:D2}{1:#}{0,3:R}", "abc-42abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string out = "pre:";
+        EXPECT_THROW(AppendFormat(out, c.format, args), FormatException);
+        EXPECT_EQ(out, "pre:" + std::string(c.kept));
+    }
+}
+
+TEST(Format, AppendsToExistingTextAndFormatsWithoutArguments) {
+    std::string out = "x=";
+    AppendFormat(out, "{0}, {1}", std::vector<FormatArg>{1, "two"});
+    EXPECT_EQ(out, "x=1, two");
+    EXPECT_EQ(FormatList("no items {{here}}", {}), "no items {here}");
+    EXPECT_THROW(FormatList("{0}", {}), FormatException);
+    EXPECT_EQ(Format("{0}:{1}:{2}", std::string("s"), std::string_view("v"), 7u), "s:v:7");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values other than numbers
+
+TEST(Format, WritesNullBoolCharAndStringsIgnoringTheirFormatString) {
+    const std::optional<std::string> none, some("opt");
+    const char* nullText = nullptr;
+    ExpectCases({
+        {FormatArg(), "", ""},
+        {FormatArg(nullptr), "X", ""},
+        {FormatArg(nullText), "", ""},
+        {FormatArg(none), "", ""},
+        {FormatArg(some), "", "opt"},
+        {true, "", "True"},
+        {false, "X", "False"},
+        {'a', "", "a"},
+        {u'\u00e9', "D", "\xC3\xA9"},
+        {u'\u4e00', "", "\xE4\xB8\x80"},
+        {"text", "", "text"},
+        {"text", "F2", "text"},
+        {std::string_view("{0}"), "", "{0}"},
+    });
+}
+
+TEST(Format, EnumsPrintNameOrDigitsAndHexInTheirWidth) {
+    ExpectCases({
+        {Color::Green, "", "Green"},
+        {Color::Blue, "G", "Blue"},
+        {Color::Blue, "g", "Blue"},
+        {Color::Blue, "F", "Blue"},
+        {Color::Blue, "D", "5"},
+        {Color::Blue, "X", "00000005"},
+        {Color::Blue, "x", "00000005"},
+        {static_cast<Color>(7), "", "7"},
+        {static_cast<Color>(-3), "", "-3"},
+        {static_cast<Color>(-1), "X", "FFFFFFFF"},
+        {Small::A, "X", "01"},
+        {static_cast<Small>(200), "", "200"},
+        {Wide::Top, "D", "18446744073709551615"},
+        {Wide::Top, "", "Top"},
+        {Bare::X, "", "1"},
+        {static_cast<Bare>(-2), "X", "FFFE"},
+    });
+    ExpectFormatError({{Color::Red, "Q", ""}, {Color::Red, "X2", ""}, {Color::Red, "N", ""}});
+}
+
+TEST(Format, CustomValuesUseTheirWriterOrToString) {
+    const Point p{1, -2};
+    const Meters m{2.5};
+    const Tag t{"id"};
+    EXPECT_EQ(Format("{0}|{0,10}|{0:ignored}", p), "(1, -2)|   (1, -2)|(1, -2)");
+    EXPECT_EQ(Format("{0:F2}|{0}", m), "2.50 m|2.5 m");
+    EXPECT_EQ(Format("{0}", t), "#id");
+
+    const auto writer = [](const void* v, std::string_view spec, std::string& out) {
+        out += "<";
+        out += *static_cast<const int*>(v) == 7 ? "seven" : "other";
+        out += spec;
+        out += ">";
+    };
+    const int seven = 7;
+    const FormatArg arg(&seven, writer);
+    EXPECT_EQ(FormatList("{0}{0:abc}", std::span<const FormatArg>(&arg, 1)), "<seven><sevenabc>");
+
+    // A writer that fails leaves nothing of its item behind.
+    const auto failing = [](const void*, std::string_view, std::string& out) {
+        out += "partial";
+        throw FormatException("bad");
+    };
+    const FormatArg bad(&seven, failing);
+    std::string out;
+    EXPECT_THROW(AppendFormat(out, "ok {0,20}", std::span<const FormatArg>(&bad, 1)), FormatException);
+    EXPECT_EQ(out, "ok ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integers
+
+TEST(Format, IntegersWithStandardFormats) {
+    ExpectCases({
+        {0, "", "0"},
+        {-42, "", "-42"},
+        {std::numeric_limits<std::int64_t>::min(), "", "-9223372036854775808"},
+        {std::numeric_limits<std::uint64_t>::max(), "", "18446744073709551615"},
+        {static_cast<signed char>(-5), "", "-5"},
+        {static_cast<unsigned char>(200), "", "200"},
+        {1234, "G", "1234"},
+        {1234, "G0", "1234"},
+        {12345, "G3", "1.23E+04"},
+        {12355, "g3", "1.24e+04"},
+        {100, "G2", "1E+02"},
+        {123, "G3", "123"},
+        {42, "D", "42"},
+        {42, "D5", "00042"},
+        {-42, "d5", "-00042"},
+        {0, "D0", "0"},
+        {std::numeric_limits<std::int64_t>::min(), "D", "-9223372036854775808"},
+        {255, "X", "FF"},
+        {255, "x", "ff"},
+        {255, "x4", "00ff"},
+        {0, "X", "0"},
+        {-1, "X", "FFFFFFFF"},
+        {-1, "x2", "ffffffff"},
+        {static_cast<std::int8_t>(-1), "X", "FF"},
+        {static_cast<std::int16_t>(-2), "X", "FFFE"},
+        {std::int64_t{-1}, "X", "FFFFFFFFFFFFFFFF"},
+        {std::numeric_limits<std::int64_t>::min(), "X", "8000000000000000"},
+        {std::numeric_limits<std::uint64_t>::max(), "X", "FFFFFFFFFFFFFFFF"},
+        {1234, "N", "1,234.00"},
+        {-1234567, "N0", "-1,234,567"},
+        {123, "N1", "123.0"},
+        {std::numeric_limits<std::int64_t>::min(), "N0", "-9,223,372,036,854,775,808"},
+        {1234, "F", "1234.00"},
+        {-7, "F1", "-7.0"},
+        {1234, "E", "1.234000E+003"},
+        {1234, "e2", "1.23e+003"},
+        {0, "E1", "0.0E+000"},
+        {-15, "E0", "-2E+001"},
+        {1, "P", "100.00 %"},
+        {-12, "P0", "-1,200 %"},
+        {1234, "C", "\xC2\xA4" "1,234.00"},
+        {-1234, "C0", "(\xC2\xA4" "1,234)"},
+        {42, "D12", "000000000042"},
+    });
+}
+
+TEST(Format, IntegerWithUnknownStandardFormatThrows) {
+    ExpectFormatError({{5, "Q", ""}, {5, "R", ""}, {5, "r", ""}, {5, "Y2", ""}, {5, "B", ""}, {5, "D1000000000", ""}});
+}
+
+TEST(Format, IntegersWithCustomPatterns) {
+    ExpectCases({
+        {7, "00", "07"},
+        {123, "00", "123"},
+        {3, "0.00", "3.00"},
+        {1234567, "#,##0", "1,234,567"},
+        {-1234567, "#,##0", "-1,234,567"},
+        {12, "#,##0", "12"},
+        {0, "#,##0", "0"},
+        {0, "#", ""},
+        {0, "#.##", ""},
+        {1234567, "#,##0,", "1,235"},
+        {1234567890, "#,,", "1235"},
+        {5, "0%", "500%"},
+        {5, "0\\%", "5%"},
+        {5, "'#'0", "#5"},
+        {5, "\"n=\"0", "n=5"},
+        {5, "[0]", "[5]"},
+        {-5, "0;(0)", "(5)"},
+        {0, "0;(0);zero", "zero"},
+        {5, "0;(0);zero", "5"},
+        {-5, "0;;zero", "-5"},
+        {1234, "0.0E+00", "1.2E+03"},
+        {1234, "0E0", "1E3"},
+        {5, "abc", "abc"},
+        {5, "Qx", "Qx"},
+        {42, "00000", "00042"},
+        {-3, "00", "-03"},
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Floating point
+
+TEST(Format, DoubleDefaultTextIsShortestRoundTrip) {
+    ExpectCases({
+        {0.0, "", "0"},
+        {-0.0, "", "-0"},
+        {1.0, "", "1"},
+        {-60.0, "", "-60"},
+        {0.1, "", "0.1"},
+        {1.0 / 3, "", "0.3333333333333333"},
+        {0.1 + 0.2, "", "0.30000000000000004"},
+        {1e14, "", "100000000000000"},
+        {1e15, "", "1E+15"},
+        {123456789012345680.0, "", "1.2345678901234568E+17"},
+        {12345678901234567.0, "", "12345678901234568"},
+        {0.0001, "", "0.0001"},
+        {0.00001, "", "1E-05"},
+        {1.5e-7, "", "1.5E-07"},
+        {1.7976931348623157e308, "", "1.7976931348623157E+308"},
+        {5e-324, "", "5E-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "", "NaN"},
+        {std::numeric_limits<double>::infinity(), "", "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "", "-Infinity"},
+        {std::numeric_limits<double>::quiet_NaN(), "F2", "NaN"},
+        {-std::numeric_limits<double>::infinity(), "0.00", "-Infinity"},
+        {1e15, "R", "1E+15"},
+        {1e20, "r", "1e+20"},
+        {123456789.12345678, "R", "123456789.12345678"},
+        {0.1, "R5", "0.1"},
+        {1e15, "G", "1E+15"},
+        {1e15, "g", "1e+15"},
+        {2.5, "G0", "2.5"},
+    });
+}
+
+TEST(Format, FloatIsFormattedAsFloat) {
+    ExpectCases({
+        {0.1f, "", "0.1"},
+        {1.0f / 3, "", "0.33333334"},
+        {-0.0f, "", "-0"},
+        {1e7f, "", "1E+07"},
+        {1234567.0f, "", "1234567"},
+        {16777216.0f, "", "16777216"},
+        {3.4028235e38f, "", "3.4028235E+38"},
+        {1e-5f, "", "1E-05"},
+        {std::numeric_limits<float>::quiet_NaN(), "", "NaN"},
+        {-std::numeric_limits<float>::infinity(), "", "-Infinity"},
+        {0.1f, "R", "0.1"},
+        {0.1f, "G9", "0.100000001"},
+        {0.25f, "F1", "0.3"},
+        {0.1f, "F10", "0.1000000015"},
+        {0.1f, "0.0000000000", "0.1000000000"},  // custom patterns see seven digits
+        {1.5f, "P0", "150 %"},
+        {1.5f, "E2", "1.50E+000"},
+    });
+    EXPECT_EQ(ToText(0.1f), "0.1");
+    EXPECT_EQ(ToText(0.1), "0.1");
+    EXPECT_EQ(ToText(-std::numeric_limits<double>::infinity()), "-Infinity");
+}
+
+TEST(Format, FixedPointRoundsTheExactBinaryValueWithTiesAwayFromZero) {
+    ExpectCases({
+        {0.125, "F2", "0.13"},
+        {-0.125, "F2", "-0.13"},
+        {2.5, "F0", "3"},
+        {-2.5, "F0", "-3"},
+        {0.5, "F0", "1"},
+        {1.5, "F0", "2"},
+        {2.675, "F2", "2.67"},  // just below 2.675 in binary
+        {1.005, "F2", "1.00"},
+        {1.0049999999999999, "N2", "1.00"},
+        {0.375, "N2", "0.38"},
+        {9.995, "F2", "9.99"},
+        {9.9951, "F2", "10.00"},
+        {999.5, "N0", "1,000"},
+        {0.0, "F2", "0.00"},
+        {-0.0, "F2", "-0.00"},
+        {-0.001, "F2", "-0.00"},
+        {1234.5, "F", "1234.50"},
+        {1234.5, "N", "1,234.50"},
+        {-1234567.891, "N2", "-1,234,567.89"},
+        {1e21, "N0", "1,000,000,000,000,000,000,000"},
+        {0.00001234, "F6", "0.000012"},
+        {5e-324, "F3", "0.000"},
+        {0.1, "F20", "0.10000000000000000555"},
+        {0.125, "P1", "12.5 %"},
+        {0.125, "P0", "13 %"},
+        {0.125, "P", "12.50 %"},
+        {-0.39678, "P1", "-39.7 %"},
+        {1234.0, "C", "\xC2\xA4" "1,234.00"},
+        {-1234.565, "C2", "(\xC2\xA4" "1,234.57)"},
+        {1234.5, "E", "1.234500E+003"},
+        {1052.0329112756, "E", "1.052033E+003"},
+        {-1052.0329112756, "e2", "-1.05e+003"},
+        {0.000123, "E1", "1.2E-004"},
+        {9.99, "E1", "1.0E+001"},
+        {1.25, "E1", "1.3E+000"},
+        {1.7976931348623157e308, "E3", "1.798E+308"},
+        {0.0, "E2", "0.00E+000"},
+        {1.0, "E0", "1E+000"},
+        {123.4546, "G4", "123.5"},
+        {-1.23456789e-25, "G", "-1.23456789E-25"},
+        {0.1, "G17", "0.10000000000000001"},
+        {1e15, "G20", "1000000000000000"},
+        {1234.5678, "G2", "1.2E+03"},
+        {0.0001234, "G3", "0.000123"},
+        {0.00001234, "G3", "1.23E-05"},
+        {2.5, "G1", "3"},
+    });
+}
+
+TEST(Format, PrecisionUpToNinetyNineAndBeyondIsExact) {
+    const std::string f99 = ToText(0.1, "F99");
+    EXPECT_EQ(f99.size(), 101u);
+    EXPECT_EQ(f99.substr(0, 57), "0.1000000000000000055511151231257827021181583404541015625");
+    EXPECT_EQ(f99.find_first_not_of('0', 57), std::string::npos);
+    EXPECT_EQ(ToText(1.0 / 3, "E99").substr(0, 20), "3.333333333333333148");
+    EXPECT_EQ(ToText(1.0 / 3, "E99").substr(101), "E-001");
+    EXPECT_EQ(ToText(5e-324, "E99").substr(0, 8), "4.940656");
+    EXPECT_EQ(ToText(1.0, "F300").size(), 302u);
+    EXPECT_EQ(ToText(7, "F99").size(), 101u);
+    EXPECT_EQ(ToText(1e308, "F0").size(), 309u);
+    EXPECT_EQ(ToText(1.7976931348623157e308, "N0").size(), 309u + 102u);
+}
+
+TEST(Format, DoubleWithCustomPatterns) {
+    ExpectCases({
+        {3.14159, "0.00", "3.14"},
+        {2.675, "0.00", "2.68"},  // custom patterns see fifteen significant digits first
+        {0.5, "0", "1"},
+        {1.5, "0.###", "1.5"},
+        {1.23456, "0.###", "1.235"},
+        {0.0, "#.##", ""},
+        {0.5, "#.##", ".5"},
+        {-0.5, "#.##", "-.5"},
+        {-0.001, "0.00", "-0.00"},
+        {0.25, "0%", "25%"},
+        {0.125, "0.0%", "12.5%"},
+        {0.5, "0\xE2\x80\xB0", "500\xE2\x80\xB0"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {-1234.5, "#,##0.00", "-1,234.50"},
+        {1234.5, "0.00E+00", "1.23E+03"},
+        {0.00012, "0.0e0", "1.2e-4"},
+        {0.00012, "0.0E-00", "1.2E-04"},
+        {1234.5, "E0", "1E+003"},  // a standard format, not a pattern
+        {-3.456, "0.00;(0.00);zero", "(3.46)"},
+        {0.001, "0.00;(0.00);zero", "zero"},
+        {0.0, "0.00;(0.00);zero", "zero"},
+        {123.0, "000000", "000123"},
+        {1e20, "0", "100000000000000000000"},
+        {12.5, "0.0 'units'", "12.5 units"},
+    });
+}
+
+TEST(Format, FloatingPointWithUnknownStandardFormatThrows) {
+    ExpectFormatError({{1.5, "D", ""}, {1.5, "X", ""}, {1.5f, "D2", ""}, {1.5, "Q", ""}, {1.5, "B", ""}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+TEST(Format, DateTimeWithStandardAndCustomFormats) {
+    // Friday 17 May 2024, 14:03:07.2501234.
+    const DateTime t = DateTime(2024, 5, 17, 14, 3, 7, 250).AddTicks(1234);
+    const DateTime morning(2009, 1, 2, 0, 5, 9);
+    const DateTime utc(2024, 1, 1, 1, 2, 3, 0, DateTime::Kind::Utc);
+    ExpectCases({
+        {t, "", "05/17/2024 14:03:07"},
+        {t, "G", "05/17/2024 14:03:07"},
+        {t, "d", "05/17/2024"},
+        {t, "D", "Friday, 17 May 2024"},
+        {t, "f", "Friday, 17 May 2024 14:03"},
+        {t, "F", "Friday, 17 May 2024 14:03:07"},
+        {t, "g", "05/17/2024 14:03"},
+        {t, "m", "May 17"},
+        {t, "M", "May 17"},
+        {t, "o", "2024-05-17T14:03:07.2501234"},
+        {utc, "O", "2024-01-01T01:02:03.0000000Z"},
+        {t, "r", "Fri, 17 May 2024 14:03:07 GMT"},
+        {t, "s", "2024-05-17T14:03:07"},
+        {t, "t", "14:03"},
+        {t, "T", "14:03:07"},
+        {t, "u", "2024-05-17 14:03:07Z"},
+        {utc, "U", "Monday, 01 January 2024 01:02:03"},
+        {t, "y", "2024 May"},
+        {t, "yyyy-MM-dd", "2024-05-17"},
+        {t, "yyyy-MM-dd HH:mm:ss", "2024-05-17 14:03:07"},
+        {t, "HH:mm:ss.fff", "14:03:07.250"},
+        {t, "f ff fffffff", "2 25 2501234"},
+        {t, "F FFFF FFFFFFF", "2 2501 2501234"},
+        {morning, "HH:mm:ss.FFF", "00:05:09"},
+        {morning, "ss.fff", "09.000"},
+        {morning, "y yy yyy yyyy yyyyy", "9 09 2009 2009 02009"},
+        {morning, "M MM MMM MMMM", "1 01 Jan January"},
+        {morning, "d dd ddd dddd", "2 02 Fri Friday"},
+        {morning, "h hh H HH", "12 12 0 00"},
+        {t, "h hh hhh H", "2 02 02 14"},
+        {t, "m mm s ss", "3 03 7 07"},
+        {t, "t tt", "P PM"},
+        {morning, "tt", "AM"},
+        {t, "g gg", "A.D. A.D."},
+        {t, "%d", "17"},
+        {t, "%h", "2"},
+        {t, "%M/%d", "5/17"},
+        {t, "'yyyy' \"MM\" yyyy", "yyyy MM 2024"},
+        {t, "'It\\'s' d", "It's 17"},
+        {t, "\\y\\e\\a\\r yyyy", "year 2024"},
+        {t, "yyyy/MM/dd HH:mm", "2024/05/17 14:03"},
+        {t, "[yyyy]", "[2024]"},
+        {t, "%K", ""},
+        {utc, "%K", "Z"},
+        {utc, "yyyy-MM-ddTHH:mmK", "2024-01-01T01:02Z"},
+        {utc, "zzz", "+00:00"},
+        {DateTime(1, 1, 1), "yyyy-MM-dd dddd", "0001-01-01 Monday"},
+        {DateTime(DateTime::kMaxTicks), "o", "9999-12-31T23:59:59.9999999"},
+    });
+}
+
+TEST(Format, DateTimeWithUnknownFormatThrows) {
+    const DateTime t(2024, 5, 17);
+    ExpectFormatError({
+        {t, "h", ""},
+        {t, "q", ""},
+        {t, "H", ""},
+        {t, "K", ""},
+        {t, "fffffffff", ""},
+        {t, "FFFFFFFF", ""},
+        {t, "'open", ""},
+        {t, "yyyy\"", ""},
+        {t, "%", ""},
+        {t, "%%", ""},
+        {t, "yyyy\\", ""},
+        {t, "'x\\", ""},
+    });
+}
+
+}  // namespace
+}  // namespace liftoff::host

@@ -1,0 +1,73 @@
+#include "host/net/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "host/engine/Engine.h"
+#include "host/engine/Time.h"
+#include "host/net/HttpClient.h"
+#include "support/ContentServer.h"
+
+namespace fs = std::filesystem;
+using namespace liftoff::host;
+using liftoff::testing::ContentServer;
+
+namespace {
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("liftoff-web-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        std::ofstream(folder / "version.txt", std::ios::binary) << "1.2.3\n";
+        Engine::Reset(clock);
+        server = std::make_unique<ContentServer>(folder.string());
+    }
+    void TearDown() override {
+        HttpClient::Shutdown();
+        server.reset();
+        Engine::Reset();
+        fs::remove_all(folder);
+    }
+    void Wait(const std::shared_ptr<WebRequestOperation>& op) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!op->IsDone() && std::chrono::steady_clock::now() < deadline) {
+            clock->Advance(1.0 / 60);
+            Engine::Step();
+        }
+        ASSERT_TRUE(op->IsDone());
+    }
+    fs::path folder;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::unique_ptr<ContentServer> server;
+};
+
+TEST_F(WebRequestTest, SuccessKeepsTheBodyUnchanged) {
+    auto op = WebRequest::Get(server->BaseUrl() + "/version.txt");
+    EXPECT_FALSE(op->IsDone());
+    Wait(op);
+    EXPECT_TRUE(op->IsSuccess());
+    EXPECT_EQ(op->Text(), "1.2.3\n");
+    EXPECT_EQ(op->ResponseCode(), 200);
+    EXPECT_TRUE(op->Error().empty());
+}
+
+TEST_F(WebRequestTest, ErrorStatusTransportErrorStallAndBadAddressAreErrors) {
+    server->SetFault("/stall.txt", ContentServer::Fault::Stall);
+    std::ofstream(folder / "stall.txt", std::ios::binary) << std::string(1000, 'x');
+    const std::string cases[] = {server->BaseUrl() + "/missing.txt", "http://127.0.0.1:1/x",
+                                 server->BaseUrl() + "/stall.txt", "http://127.0.0.1/a\nb", "ftp://127.0.0.1/x"};
+    for (const auto& url : cases) {
+        SCOPED_TRACE(url);
+        auto op = WebRequest::Get(url, 1);
+        Wait(op);
+        EXPECT_FALSE(op->IsSuccess());
+        EXPECT_FALSE(op->Error().empty());
+        EXPECT_TRUE(op->Text().empty());
+    }
+}
+
+}  // namespace
