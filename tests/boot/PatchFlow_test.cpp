@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "boot/BootScene.h"
+#include "boot/PatchEventDispatcher.h"
+#include "bus/EventGroup.h"
+#include "host/assets/PackageBuilder.h"
 #include "boot/FsmManager.h"
 #include "boot/PatchUpdater.h"
 #include "boot/StreamingAssetsHelper.h"
@@ -24,6 +28,12 @@
 #include "support/EngineFixture.h"
 
 namespace liftoff {
+
+// Reaches the start-up component's private address builder.
+struct BootSceneTestAccess {
+    static std::string HostServerUrl(const BootScene& boot) { return boot.GetHostServerURL(); }
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,6 +101,42 @@ protected:
         const auto all = log.All();
         return static_cast<int>(std::count(all.begin(), all.end(), kStarted));
     }
+
+    // Replaces the shipped application with one built from the sample assets after `change` has
+    // altered them: every bundle ships, version 1.
+    void ShipPackageFrom(const std::function<void(const fs::path&)>& change) {
+        const fs::path input = root / "input";
+        fs::copy(fs::path(LIFTOFF_SAMPLE_OUT) / "assets", input, fs::copy_options::recursive);
+        change(input);
+        fs::remove_all(root / "app");
+        host::PackageSpec spec;
+        spec.Version = "1";
+        spec.Bundles = {{"dll", host::EBundleStorage::Stream, true, {"Assets/Bundle/DLL"}},
+                        {"config", host::EBundleStorage::Header, true, {"Assets/Config"}}};
+        host::PackageBuilder::Build(input.string(), spec, (root / "unused-server").string(),
+                                    (root / "app/StreamingAssets").string(), (root / "app/Data/Resources").string());
+    }
+    // Counts the patch messages of each kind that reach the bus.
+    struct MessageCounter {
+        EventGroup group;
+        std::vector<std::string> kinds;
+        MessageCounter() {
+            using D = PatchEventMessageDefine;
+            Add<D::PatchStatesChange>();
+            Add<D::StaticVersionUpdateFailed>();
+            Add<D::PatchManifestUpdateFailed>();
+        }
+        template <typename M>
+        void Add() {
+            group.AddListener<M>(EventListener([this](const std::shared_ptr<IEventMessage>& m) {
+                if (auto* s = dynamic_cast<PatchEventMessageDefine::PatchStatesChange*>(m.get()))
+                    kinds.push_back(host::EnumToString(s->CurrentStates));
+                else
+                    kinds.push_back(host::TypeOfObject(*m).Name());
+            }));
+        }
+        long Count(const std::string& kind) const { return std::count(kinds.begin(), kinds.end(), kind); }
+    };
 
     fs::path root;
     std::unique_ptr<ContentServer> server;
@@ -174,6 +220,131 @@ TEST_F(PatchFlowTest, OfflineModeStartsFromTheShippedPackageWithoutTheServer) {
     EXPECT_EQ(server->RequestCount(), 0);
     EXPECT_TRUE(log.Contains("资源系统运行模式：Offline"));
     EXPECT_FALSE(BoxShown());
+}
+
+TEST_F(PatchFlowTest, VersionRequestThatFailsTwiceIsRetriedOnlyOnOkAndEachAttemptWaitsHalfASecond) {
+    server->SetFault("/PC/100/DefaultPackage.version", ContentServer::Fault::ErrorStatus, 500, 2);
+    Launch(host::ERunMode::Host);
+    MessageCounter counter;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+        EXPECT_EQ(BoxText(), "更新静态版本失败，请检查网络状态.");
+        const int asked = server->RequestCount("/PC/100/DefaultPackage.version");
+        Frames(20);  // nothing happens until the user confirms
+        EXPECT_EQ(server->RequestCount("/PC/100/DefaultPackage.version"), asked);
+        PressOk();
+        Frames(15);  // less than half a second after the step was entered again
+        EXPECT_EQ(server->RequestCount("/PC/100/DefaultPackage.version"), asked);
+    }
+    ASSERT_TRUE(RunUntil([&] { return BoxShown() && BoxText().rfind("找到更新补丁文件", 0) == 0; }));
+    EXPECT_EQ(counter.Count("UpdateStaticVersion"), 3);
+    EXPECT_EQ(counter.Count("StaticVersionUpdateFailed"), 2);
+    EXPECT_EQ(log.Messages(host::LogType::Warning).size(), 2u);
+    EXPECT_EQ(PatchUpdater::PackageVersion(), "2");
+}
+
+TEST_F(PatchFlowTest, FailedManifestUpdateKeepsTheVersionAndItsRetryDoesNotAskForTheVersionAgain) {
+    server->SetFault("/PC/100/DefaultPackage_2.json", ContentServer::Fault::ErrorStatus, 500, 1);
+    Launch(host::ERunMode::Host);
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    EXPECT_EQ(BoxText(), "更新补丁清单失败，请检查网络状态.");
+    EXPECT_EQ(PatchUpdater::PackageVersion(), "2");
+    const int versionRequests = server->RequestCount("/PC/100/DefaultPackage.version");
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return BoxShown() && BoxText().rfind("找到更新补丁文件", 0) == 0; }));
+    EXPECT_EQ(server->RequestCount("/PC/100/DefaultPackage.version"), versionRequests);
+    EXPECT_GE(server->RequestCount("/PC/100/DefaultPackage_2.json"), 2);
+}
+
+TEST_F(PatchFlowTest, SecondRunOnlyWarnsAndDoneStepIgnoresLaterMessages) {
+    Launch(host::ERunMode::Offline);
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    log.Clear();
+    PatchUpdater::Run();
+    EXPECT_EQ(log.Messages(host::LogType::Warning), (std::vector<std::string>{"补丁更新已经正在进行中!"}));
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "FsmPatchDone");
+    PatchEventDispatcher::SendPatchStepsChangeMsg(EPatchStates::UpdateManifest);
+    PatchEventDispatcher::SendStaticVersionUpdateFailedMsg();
+    EXPECT_EQ(Status(), "更新完成 !!!");
+    EXPECT_FALSE(BoxShown());
+
+    // a second start-up component finds the package and only warns when it starts the flow
+    log.Clear();
+    auto& again = host::Engine::CreateScene("Again").CreateObject("Boot2").AddComponent<BootScene>();
+    again.PlayMode = host::ERunMode::Offline;
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("补丁更新已经正在进行中!"); }));
+    EXPECT_EQ(Started(), 0);
+}
+
+TEST_F(PatchFlowTest, MetadataFailureIsLoggedByNameAndTheGameStillStarts) {
+    ShipPackageFrom([](const fs::path& input) {
+        std::ofstream(input / "Assets/Bundle/DLL/System.dll", std::ios::binary | std::ios::trunc) << "not a metadata image";
+    });
+    Launch(host::ERunMode::Offline);
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    std::vector<std::string> metadata;
+    for (const auto& line : log.Messages(host::LogType::Log))
+        if (line.rfind("LoadMetadataForAOTAssembly:", 0) == 0) metadata.push_back(line);
+    EXPECT_EQ(metadata, (std::vector<std::string>{
+                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/mscorlib.dll. mode:SuperSet ret:Success",
+                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/System.dll. mode:SuperSet ret:BadImageFormat",
+                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/System.Core.dll. mode:SuperSet ret:Success",
+                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/ThirdPart.dll. mode:SuperSet ret:Success"}));
+    EXPECT_EQ(Started(), 1);
+}
+
+TEST_F(PatchFlowTest, MissingGameLogicEndsTheSequenceWithAnErrorAndNothingStarts) {
+    ShipPackageFrom([](const fs::path& input) { fs::remove(input / "Assets/Bundle/DLL/HotUpdate.dll"); });
+    Launch(host::ERunMode::Offline);
+    ASSERT_TRUE(RunUntil([&] { return !log.Messages(host::LogType::Exception).empty(); }));
+    Frames(5);
+    EXPECT_EQ(Started(), 0);
+    EXPECT_EQ(Status(), "更新完成 !!!");
+}
+
+TEST_F(PatchFlowTest, WithoutAStartScreenTheSequenceStopsAfterTheDoneLine) {
+    host::Engine::Reset(clock);
+    ResetProcessState();
+    auto& boot = host::Engine::CreateScene("Bare").CreateObject("Boot").AddComponent<BootScene>();
+    boot.PlayMode = host::ERunMode::Offline;
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("补丁流程更新完毕！！！"); }));
+    Frames(5);
+    EXPECT_EQ(log.Messages(host::LogType::Exception).size(), 1u);
+    for (const auto& line : log.All()) EXPECT_EQ(line.find("LoadMetadataForAOTAssembly"), std::string::npos);
+    EXPECT_EQ(Started(), 0);
+}
+
+TEST_F(PatchFlowTest, EditorSimulateRunsAsHostAndTheAddressEndsInThePlatformFolderAndVersion) {
+    Launch(host::ERunMode::EditorSimulate);
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("资源系统运行模式：Host"); }));
+    EXPECT_EQ(scene.bootScene->PlayMode, host::ERunMode::Host);
+    EXPECT_EQ(BootScene::GamePlayMode, host::ERunMode::Host);
+
+    BootScene& boot = *scene.bootScene.Get();
+    boot.hostServerIP = "";
+    const struct {
+        host::RuntimePlatform platform;
+        const char* url;
+    } table[] = {{host::RuntimePlatform::Android, "/Android/100"},
+                 {host::RuntimePlatform::IPhone, "/IPhone/100"},
+                 {host::RuntimePlatform::Browser, "/WebGL/100"},
+                 {host::RuntimePlatform::Desktop, "/PC/100"},
+                 {host::RuntimePlatform::Editor, "/PC/100"}};
+    for (const auto& row : table) {
+        host::Application::SetPlatform(row.platform);
+        EXPECT_EQ(BootSceneTestAccess::HostServerUrl(boot), row.url);
+    }
+    boot.hostServerIP = "http://cdn.example/";
+    boot.gameVersion = " 1.2\n";
+    EXPECT_EQ(BootSceneTestAccess::HostServerUrl(boot), "http://cdn.example//PC/ 1.2\n");  // joined as they are
+}
+
+TEST_F(PatchFlowTest, FailedInitialisationStillStartsTheFlowAndTheRetryBoxComes) {
+    fs::remove_all(root / "app/StreamingAssets");  // nothing shipped: offline initialisation fails
+    Launch(host::ERunMode::Offline);
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    EXPECT_TRUE(log.Contains("开始补丁更新..."));
+    EXPECT_EQ(BoxText(), "更新静态版本失败，请检查网络状态.");
 }
 
 }  // namespace
