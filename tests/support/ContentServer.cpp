@@ -47,6 +47,10 @@ struct ContentServer::Impl {
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
+        // This handler answers the Range header itself (or refuses it). cpp-httplib would otherwise cut
+        // the requested range a second time out of the body given here, so a resumed transfer got the
+        // wrong bytes. The request object is the server's own non-const one, handed over by reference.
+        const_cast<httplib::Request&>(req).ranges.clear();
         {
             std::lock_guard lock(mutex);
             ++counts[req.path];

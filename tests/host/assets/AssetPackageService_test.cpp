@@ -460,16 +460,19 @@ TEST_F(AssetPackageServiceTest, BrokenTransferResumesFromTheBytesOnDisk) {
     ASSERT_EQ(d->Status(), EOperationStatus::Succeed) << d->Error();
     const auto ranges = server->RangeHeaders();
     EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=" + std::to_string(big.Size / 2) + "-"), ranges.end());
+    EXPECT_EQ(server->RequestCount(target), 2);  // the broken transfer and one resumed request, no refetch
     ExpectCacheVerifies();
 
     // Without range support the whole file comes again and still verifies.
     fs::remove_all(PackageCache::FilesFolder("DefaultPackage"));
     server->SetRangesSupported(false);
     server->SetFault(target, ContentServer::Fault::DropMidBody, 0, 1);
+    const int before = server->RequestCount(target);
     auto e = p.CreateResourceDownloader(1, 2, 5);
     e->BeginDownload();
     Wait(e);
     ASSERT_EQ(e->Status(), EOperationStatus::Succeed) << e->Error();
+    EXPECT_EQ(server->RequestCount(target) - before, 2);  // the whole file the second time
     ExpectCacheVerifies();
     EXPECT_EQ(CachedCount(), 4);
 }
