@@ -93,6 +93,13 @@ std::vector<Scene*> Engine::LoadedScenes() {
     return out;
 }
 
+Event<void(Scene&, LoadSceneMode)>& Engine::SceneLoaded() {
+    static Event<void(Scene&, LoadSceneMode)> event;
+    return event;
+}
+
+void Engine::NotifySceneLoaded(Scene& scene, LoadSceneMode mode) { SceneLoaded().Invoke(scene, mode); }
+
 void Engine::UnloadScene(Scene& scene) {
     State& s = S();
     while (!scene.roots_.empty()) DestroyImmediate(*scene.roots_.back());

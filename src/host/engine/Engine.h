@@ -21,6 +21,9 @@
 
 namespace liftoff::host {
 
+/// How a scene was loaded: replacing the loaded scenes, or beside them.
+enum class LoadSceneMode : std::int32_t { Single = 0, Additive = 1 };
+
 /// Static engine facade.
 class Engine {
 public:
@@ -33,6 +36,11 @@ public:
     static void UnloadScene(Scene& scene);
     /// The loaded scenes, in load order (the persistent scene, once used, last).
     static std::vector<Scene*> LoadedScenes();
+
+    /// Raised after a scene has been loaded and filled: by whoever builds a scene (a scene builder
+    /// calls NotifySceneLoaded when its objects are in place). Listeners are called in order.
+    static Event<void(Scene&, LoadSceneMode)>& SceneLoaded();
+    static void NotifySceneLoaded(Scene& scene, LoadSceneMode mode = LoadSceneMode::Single);
 
     /// The first component of kind T (in creation order) on an object active in the hierarchy, or null.
     template <typename T>
