@@ -51,6 +51,7 @@ StartupScene StartupScene::Build(const StartupSceneOptions& options) {
         built.versionFetch = &fetch;
     }
     bootObject.SetActive(true);
+    host::Engine::NotifySceneLoaded(scene);
     return built;
 }
 
