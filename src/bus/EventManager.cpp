@@ -19,13 +19,8 @@ struct State {
     // Node-based: a list's address stays the same until ClearListeners removes it.
     std::unordered_map<std::int32_t, std::vector<EventListener>> _listeners;
     std::vector<PostWrapper> _postWrappers;
-    // The last message class sent, its id and its list (a send of the same class skips the lookups).
-    const std::type_info* lastType = nullptr;
-    std::int32_t lastId = 0;
-    std::vector<EventListener>* lastList = nullptr;
-    // Sends in progress, and tables cleared during one: a walk still refers to its list, so a cleared
-    // table is kept (with its lists emptied) until the outermost send has returned.
-    int dispatching = 0;
+    // Tables cleared during a send: a walk still refers to its list, so a cleared table is kept (with its
+    // lists emptied) until the outermost send has returned.
     std::vector<std::unordered_map<std::int32_t, std::vector<EventListener>>> cleared;
 
     State() {
@@ -57,18 +52,18 @@ std::vector<EventListener>* EventManager::FindList(std::int32_t eventId) {
     return it == table.end() ? nullptr : &it->second;
 }
 
-inline std::vector<EventListener>* EventManager::ListOf(const IEventMessage& message, std::int32_t& eventId) {
-    State& s = S();
+std::vector<EventListener>* EventManager::ListOf(const IEventMessage& message, std::int32_t& eventId) {
+    detail::SendCache& c = detail::g_sendCache;
     const std::type_info& type = typeid(message);
-    if (s.lastType != &type) {
-        s.lastType = &type;
-        s.lastId = host::TypeRegistry::Get(type).Id();
-        s.lastList = FindList(s.lastId);
-    } else if (s.lastList == nullptr) {
-        s.lastList = FindList(s.lastId);
+    if (c.type != &type) {
+        c.type = &type;
+        c.id = host::TypeRegistry::Get(type).Id();
+        c.list = FindList(c.id);
+    } else if (c.list == nullptr) {
+        c.list = FindList(c.id);
     }
-    eventId = s.lastId;
-    return s.lastList;
+    eventId = c.id;
+    return c.list;
 }
 
 void EventManager::AddListener(const host::Type& eventType, EventListener listener) {
@@ -98,30 +93,14 @@ void EventManager::RemoveListener(std::int32_t eventId, const EventListener& lis
     }
 }
 
-inline void EventManager::Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message) {
-    State& s = S();
-    struct Depth {
-        State& s;
-        explicit Depth(State& st) : s(st) { ++s.dispatching; }
-        ~Depth() {
-            if (--s.dispatching == 0) s.cleared.clear();
-        }
-    } depth(s);
-    // Walk the live list from the last position down to 0; each position is checked against the
-    // current length, since listeners may change the list.
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (i >= list.size()) throw host::IndexOutOfRangeException();
-        const EventListener& listener = list[i];
-        if (listener.OwnsTarget()) {
-            const EventListener keep = listener;  // the listener may drop itself while it runs
-            keep(message);
-        } else {
-            listener(message);
-        }
-    }
+void EventManager::ThrowPositionPastEnd() { throw host::IndexOutOfRangeException(); }
+
+void EventManager::ReleaseCleared() {
+    S().cleared.clear();
+    detail::g_sendCache.hasCleared = false;
 }
 
-void EventManager::SendMessage(const std::shared_ptr<IEventMessage>& message) {
+void EventManager::SendMessageSlow(const std::shared_ptr<IEventMessage>& message) {
     if (!message) throw host::ArgumentNullException();
     std::int32_t id = 0;
     auto* list = ListOf(*message, id);
@@ -166,15 +145,16 @@ void EventManager::Update() {
 void EventManager::ClearListeners() {
     State& s = S();
     for (auto& [id, list] : s._listeners) list.clear();
-    if (s.dispatching > 0) {
+    if (detail::g_sendCache.dispatching > 0) {
         s.cleared.push_back(std::move(s._listeners));
+        detail::g_sendCache.hasCleared = true;
         s._listeners = {};
         s._listeners.reserve(1000);
     } else {
         s._listeners.clear();
     }
-    s.lastType = nullptr;
-    s.lastList = nullptr;
+    detail::g_sendCache.type = nullptr;
+    detail::g_sendCache.list = nullptr;
 }
 
 std::size_t EventManager::PostCount() { return S()._postWrappers.size(); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,20 @@ namespace liftoff {
 
 /// A listener: bound object plus operation; equal listeners are one listener.
 using EventListener = host::Delegate<void(const std::shared_ptr<IEventMessage>&)>;
+
+namespace detail {
+/// The bus's hot-path state: the message class sent last with its id and listener list, and the sends
+/// in progress. Internal to EventManager; in the header so that a send of the same class as the last
+/// one is inlined into its caller.
+struct SendCache {
+    const std::type_info* type = nullptr;
+    std::int32_t id = 0;
+    std::vector<EventListener>* list = nullptr;
+    int dispatching = 0;
+    bool hasCleared = false;
+};
+inline SendCache g_sendCache;
+}  // namespace detail
 
 /// Static bus; its state is created on first use and lives to the end of the process.
 class EventManager {
@@ -47,7 +62,16 @@ public:
     static void RemoveListener(std::int32_t eventId, const EventListener& listener);
 
     /// Dispatches `message` to the listeners of its concrete class.
-    static void SendMessage(const std::shared_ptr<IEventMessage>& message);
+    static void SendMessage(const std::shared_ptr<IEventMessage>& message) {
+        if (message) {
+            detail::SendCache& cache = detail::g_sendCache;
+            if (cache.type == &typeid(*message) && cache.list != nullptr) [[likely]] {
+                if (!cache.list->empty()) Dispatch(*cache.list, message);
+                return;
+            }
+        }
+        SendMessageSlow(message);
+    }
     /// Dispatches `message` to the listeners of `eventId`.
     static void SendMessage(std::int32_t eventId, const std::shared_ptr<IEventMessage>& message);
     /// Queues `message` for the listeners of its concrete class.
@@ -74,7 +98,31 @@ public:
 private:
     static std::vector<EventListener>* FindList(std::int32_t eventId);
     static std::vector<EventListener>* ListOf(const IEventMessage& message, std::int32_t& eventId);
-    [[gnu::always_inline]] static inline void Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message);
+    static void SendMessageSlow(const std::shared_ptr<IEventMessage>& message);
+    /// Frees the tables cleared during the sends that have just ended.
+    static void ReleaseCleared();
+
+    /// Walks the live list from the last position down to 0; each position is checked against the
+    /// current length, since listeners may change the list.
+    static void Dispatch(std::vector<EventListener>& list, const std::shared_ptr<IEventMessage>& message) {
+        struct Depth {
+            Depth() { ++detail::g_sendCache.dispatching; }
+            ~Depth() {
+                if (--detail::g_sendCache.dispatching == 0 && detail::g_sendCache.hasCleared) ReleaseCleared();
+            }
+        } depth;
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (i >= list.size()) ThrowPositionPastEnd();
+            const EventListener& listener = list[i];
+            if (listener.OwnsTarget()) {
+                const EventListener keep = listener;  // the listener may drop itself while it runs
+                keep(message);
+            } else {
+                listener(message);
+            }
+        }
+    }
+    [[noreturn]] static void ThrowPositionPastEnd();
 };
 
 }  // namespace liftoff
