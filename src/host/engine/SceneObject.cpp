@@ -1,5 +1,7 @@
 #include "host/engine/SceneObject.h"
 
+#include <algorithm>
+
 #include "host/engine/Engine.h"
 #include "host/engine/Scene.h"
 
@@ -43,6 +45,18 @@ void SceneObject::RefreshHierarchy() {
 SceneObject& SceneObject::CreateChild(std::string name) {
     children_.push_back(std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene_, this)));
     return *children_.back();
+}
+
+void SceneObject::SetAsFirstSibling() {
+    std::vector<std::unique_ptr<SceneObject>>* siblings = nullptr;
+    if (parent_ != nullptr) siblings = &parent_->children_;
+    else if (scene_ != nullptr) siblings = &scene_->roots_;
+    if (siblings == nullptr) return;
+    for (auto it = siblings->begin(); it != siblings->end(); ++it) {
+        if (it->get() != this) continue;
+        std::rotate(siblings->begin(), it, std::next(it));
+        return;
+    }
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -39,6 +39,9 @@ public:
 
     /// Creates a child at the end of the children list.
     SceneObject& CreateChild(std::string name);
+    /// Moves this object to the front of its parent's children (of its scene's roots for a root), so
+    /// that it is drawn before its siblings.
+    void SetAsFirstSibling();
 
     /// The descendant at `path` ("a/b/c", names of nested children; inactive ones included), or null.
     SceneObject* Find(std::string_view path) const;

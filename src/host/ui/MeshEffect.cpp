@@ -1,0 +1,18 @@
+#include "host/ui/MeshEffect.h"
+
+#include "host/engine/SceneObject.h"
+#include "host/ui/Graphic.h"
+
+namespace liftoff::host {
+
+Graphic* BaseMeshEffect::graphic() const { return GetSceneObject().GetComponent<Graphic>(); }
+
+void BaseMeshEffect::OnEnable() {
+    if (Graphic* g = graphic()) g->SetVerticesDirty();
+}
+
+void BaseMeshEffect::OnDisable() {
+    if (Graphic* g = graphic()) g->SetVerticesDirty();
+}
+
+}  // namespace liftoff::host

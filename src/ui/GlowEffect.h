@@ -1,0 +1,59 @@
+// A glow halo behind a UI image: an enlarged, black-bordered copy of its sprite on a sibling object
+// drawn first, with a material of the glow shader.
+#pragma once
+
+#include <memory>
+
+#include "host/core/Object.h"
+#include "host/engine/Component.h"
+#include "host/math/Color.h"
+
+namespace liftoff::host {
+class Material;
+class SceneObject;
+class Sprite;
+class Texture2D;
+}  // namespace liftoff::host
+
+namespace liftoff {
+
+/// Builds the glow once, when it starts. Requires a UI image on its object (added when missing).
+/// Owned by its scene object; keeps its textures and material alive; the glow object is owned by the
+/// scene (held weakly here).
+class GlowEffect : public host::Component {
+public:
+    /// The glow shader's name.
+    static constexpr const char* kShaderName = "Custom/SpriteGlow";
+
+    /// The generated glow object; null until GenerateGlowObject has run (and once it is destroyed).
+    host::WeakRef<host::SceneObject> glowObject;
+    float glowSize = 1.5f;
+    float glowStrength = 0.5f;
+    host::Color glowColor = host::Color::White();
+
+    /// Builds the glow texture and object unless the glow object exists. The image needs a sprite with
+    /// a texture: otherwise NullReferenceException and no glow object.
+    void GenerateGlowObject();
+    /// The editor's validation hook: pushes the three glow values to the material.
+    void OnValidate() { UpdateEffect(); }
+
+    /// The textures and material made (null until built).
+    const std::shared_ptr<host::Texture2D>& BaseTexture() const { return baseImg; }
+    const std::shared_ptr<host::Texture2D>& GlowTexture() const { return glowImg; }
+    const std::shared_ptr<host::Material>& GlowMaterial() const { return material; }
+
+protected:
+    void Awake() override;
+    void Start() override { GenerateGlowObject(); }
+
+private:
+    std::shared_ptr<host::Texture2D> GetTextureFromSprite(const host::Sprite& sourceSprite);
+    void UpdateEffect();
+
+    std::shared_ptr<host::Texture2D> baseImg;
+    std::shared_ptr<host::Texture2D> glowImg;
+    float glowRange = 5.0f;
+    std::shared_ptr<host::Material> material;
+};
+
+}  // namespace liftoff

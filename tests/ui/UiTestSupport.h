@@ -1,0 +1,24 @@
+// Helpers shared by the UI tests: scene objects carrying a label of a given width.
+#pragma once
+
+#include <string>
+
+#include "host/engine/Engine.h"
+#include "host/engine/SceneObject.h"
+#include "host/ui/Label.h"
+#include "host/ui/RectTransform.h"
+
+namespace liftoff::testing {
+
+/// A label whose box is `cells` layout cells wide (font size 2, so one cell is one unit) and tall
+/// enough for every line.
+inline host::Label& MakeLabel(host::SceneObject& object, int cells, bool richText = true, float height = 1000.0f) {
+    auto& rect = object.AddComponent<host::RectTransform>();
+    rect.sizeDelta = {static_cast<float>(cells), height};
+    auto& label = object.AddComponent<host::Label>();
+    label.SetFontSize(2);
+    label.SetSupportRichText(richText);
+    return label;
+}
+
+}  // namespace liftoff::testing
