@@ -8,10 +8,10 @@
 #include "host/engine/Component.h"
 #include "host/math/Color.h"
 #include "host/render/PixelSurface.h"
+#include "host/render/RenderTexture.h"
 
 namespace liftoff::host {
 
-class RenderTexture;
 
 /// A camera on a scene object. Owned by its scene object.
 class Camera : public Component {

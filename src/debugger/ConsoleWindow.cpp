@@ -1,0 +1,257 @@
+#include "debugger/ConsoleWindow.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "debugger/ReferencePool.h"
+#include "debugger/Utility.h"
+#include "host/core/DateTime.h"
+#include "host/core/Text.h"
+#include "host/gui/GUI.h"
+#include "host/gui/GUILayout.h"
+#include "host/gui/GuiTextures.h"
+#include "util/FileHelper.h"
+#include "util/PathHelper.h"
+
+namespace liftoff {
+
+namespace {
+
+constexpr const char* kLineEnd = "\n";
+
+// Lower case by the invariant culture's simple mapping for the common alphabets (Latin, Latin-1,
+// Latin Extended-A, Greek, Cyrillic); other characters stay as they are.
+std::string ToLowerInvariant(std::string_view text) {
+    std::u16string units = host::text::ToUtf16(text);
+    for (char16_t& u : units) {
+        if ((u >= u'A' && u <= u'Z') || (u >= 0x00C0 && u <= 0x00DE && u != 0x00D7)) u = static_cast<char16_t>(u + 0x20);
+        else if (u >= 0x0100 && u <= 0x017F && u != 0x0130 && u != 0x0131 && u != 0x0138 && u != 0x0149 && u != 0x017F) {
+            const bool evenUpper = (u < 0x0139) || (u > 0x0148 && u < 0x0179);
+            if (evenUpper ? (u % 2 == 0) : (u % 2 == 1)) u = static_cast<char16_t>(u + 1);
+        } else if (u >= 0x0391 && u <= 0x03AB && u != 0x03A2) u = static_cast<char16_t>(u + 0x20);
+        else if (u >= 0x0410 && u <= 0x042F) u = static_cast<char16_t>(u + 0x20);
+        else if (u >= 0x0400 && u <= 0x040F) u = static_cast<char16_t>(u + 0x50);
+    }
+    return host::text::ToUtf8(units);
+}
+
+}  // namespace
+
+DebuggerComponent::ConsoleWindow::ConsoleWindow() : searchContent("", nullptr, "Search for logs") {}
+
+DebuggerComponent::ConsoleWindow::~ConsoleWindow() = default;
+
+host::Log::Hook DebuggerComponent::ConsoleWindow::CaptureHook() {
+    return host::Log::Hook::Bind<&ConsoleWindow::OnLogMessageReceived>(shared_from_this());
+}
+
+std::string DebuggerComponent::ConsoleWindow::LogFilePath() { return PathHelper::MakePersistentLoadPath("Logs"); }
+
+std::string DebuggerComponent::ConsoleWindow::LogFileName() {
+    return "/Log_" + host::DateTime::Now().ToString("yyyy-MM-dd") + ".txt";
+}
+
+void DebuggerComponent::ConsoleWindow::Initialize(const std::vector<std::any>&) {
+    // 1. Capture (once, even when initialised again without a shutdown).
+    if (!capturing_) {
+        host::Log::MessageReceived().Add(CaptureHook());
+        capturing_ = true;
+    }
+    // 2. The switches that the scene may not keep.
+    m_LockScroll = false;
+    m_InfoFilter = m_WarningFilter = m_ErrorFilter = m_FatalFilter = true;
+    m_saveLog = false;
+    // 3, 4. The daily file, created new. A folder that cannot be made ends the initialisation.
+    const std::string folder = LogFilePath();
+    if (!std::filesystem::is_directory(folder)) FileHelper::CreateDirectory(folder);
+    writer.reset();
+    const std::string path = folder + LogFileName();
+    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (*file) {
+        writer = std::move(file);
+    } else {
+        const host::IOException error(Utility::Text::Format("Could not open the file '{0}'.", path));
+        host::Log::Info(Utility::Text::Format("{0}: {1}", error.KindName(), error.Message()));
+    }
+    // 5 - 8. The search button and field.
+    searchImage = host::GuiTextures::Load("SearchIcon");
+    searchContent = host::GUIContent("", searchImage, "Search for logs");
+    const int fontSize = static_cast<int>(size.y / 2.0f);
+    searchStyle = host::GUIStyle();
+    searchStyle.clipping = host::TextClipping::Clip;
+    searchStyle.alignment = host::TextAnchor::LowerCenter;
+    searchStyle.fontSize = fontSize;
+    searchStyle.wordWrap = true;
+    barImage = host::GuiTextures::Load("SlicedBackground");
+    barActiveImage = host::GuiTextures::Load("SlicedBackground2");
+    barStyle = host::GUIStyle();
+    barStyle.border = host::RectOffset(1, 1, 1, 1);
+    barStyle.normal.background = barImage;
+    barStyle.active.background = barActiveImage;
+    barStyle.alignment = host::TextAnchor::MiddleCenter;
+    barStyle.margin = host::RectOffset(1, 1, 1, 1);
+    barStyle.clipping = host::TextClipping::Clip;
+    barStyle.fontSize = fontSize;
+}
+
+void DebuggerComponent::ConsoleWindow::Shutdown() {
+    if (capturing_) {
+        capturing_ = false;
+        // Removing the hook may drop the last owner of this console: keep it alive until we return.
+        const auto self = shared_from_this();
+        host::Log::MessageReceived().Remove(CaptureHook());
+    }
+    Clear();
+    if (writer) {
+        writer->close();
+        writer.reset();
+    }
+}
+
+void DebuggerComponent::ConsoleWindow::Clear() { m_LogNodes.clear(); }
+
+void DebuggerComponent::ConsoleWindow::RefreshCount() {
+    m_InfoCount = m_WarningCount = m_ErrorCount = m_FatalCount = 0;
+    for (const auto& node : m_LogNodes) {
+        switch (node->LogType()) {
+            case host::LogType::Log: ++m_InfoCount; break;
+            case host::LogType::Warning: ++m_WarningCount; break;
+            case host::LogType::Error: ++m_ErrorCount; break;
+            case host::LogType::Exception: ++m_FatalCount; break;
+            default: break;
+        }
+    }
+}
+
+void DebuggerComponent::ConsoleWindow::GetRecentLogs(std::vector<std::shared_ptr<LogNode>>* results) {
+    if (results == nullptr) {
+        host::Log::Error("Results is invalid.");
+        return;
+    }
+    results->assign(m_LogNodes.begin(), m_LogNodes.end());
+}
+
+void DebuggerComponent::ConsoleWindow::GetRecentLogs(std::vector<std::shared_ptr<LogNode>>* results, std::int32_t count) {
+    if (results == nullptr) {
+        host::Log::Error("Results is invalid.");
+        return;
+    }
+    if (count <= 0) {
+        host::Log::Error("Count is invalid.");
+        return;
+    }
+    const std::size_t position = m_LogNodes.size() > static_cast<std::size_t>(count) ? m_LogNodes.size() - static_cast<std::size_t>(count) : 0;
+    results->assign(m_LogNodes.begin() + static_cast<std::ptrdiff_t>(position), m_LogNodes.end());
+}
+
+void DebuggerComponent::ConsoleWindow::WriteLogToText(const std::string& log, host::LogType logType) {
+    if (!writer) return;
+    *writer << Utility::Text::Format("{0}: {1}: {2}", host::DateTime::Now(), logType, log) << kLineEnd;
+    writer->flush();
+}
+
+host::Color32 DebuggerComponent::ConsoleWindow::GetLogStringColor(host::LogType logType) const {
+    switch (logType) {
+        case host::LogType::Log: return m_InfoColor;
+        case host::LogType::Warning: return m_WarningColor;
+        case host::LogType::Error: return m_ErrorColor;
+        case host::LogType::Exception: return m_FatalColor;
+        default: return host::Color32(255, 255, 255, 255);
+    }
+}
+
+void DebuggerComponent::ConsoleWindow::OnLogMessageReceived(const std::string& logMessage, const std::string& stackTrace,
+                                                           host::LogType logType) {
+    if (logType == host::LogType::Assert) logType = host::LogType::Error;
+    m_LogNodes.push_back(LogNode::Create(logType, logMessage, stackTrace));
+    if (m_saveLog) WriteLogToText(logMessage, logType);
+    while (static_cast<std::int64_t>(m_LogNodes.size()) > static_cast<std::int64_t>(m_MaxLine)) {
+        std::shared_ptr<LogNode> oldest = std::move(m_LogNodes.front());
+        m_LogNodes.pop_front();
+        ReferencePool::Release(oldest);
+    }
+}
+
+std::string DebuggerComponent::ConsoleWindow::GetLogString(const LogNode& logNode) const {
+    const host::Color32 color = GetLogStringColor(logNode.LogType());
+    return Utility::Text::Format("<color=#{0:x2}{1:x2}{2:x2}{3:x2}>[{4:HH:mm:ss.fff}][{5}] {6}</color>", color.r, color.g,
+                                 color.b, color.a, logNode.LogTime().ToLocalTime(), logNode.LogFrameCount(),
+                                 logNode.LogMessage());
+}
+
+void DebuggerComponent::ConsoleWindow::OnDraw() {
+    using host::GUILayout;
+    RefreshCount();
+
+    GUILayout::BeginHorizontal();
+    {
+        if (GUILayout::Button("Clear", {GUILayout::Width(50)})) Clear();
+        if (GUILayout::Button(searchContent, searchStyle, {GUILayout::Width(40), GUILayout::Height(size.y)}))
+            showSearchText = !showSearchText;
+        if (showSearchText) {
+            GUILayout::Box(searchContent, barStyle, {GUILayout::Width(80), GUILayout::Height(30)});
+            tempRect = host::GUILayoutUtility::GetLastRect();
+            filterText = host::GUI::TextField(tempRect, filterText, barStyle);
+        }
+        m_LockScroll = GUILayout::Toggle(m_LockScroll, "LockScroll", {GUILayout::Width(80)});
+        GUILayout::Space(2);
+        m_InfoFilter = GUILayout::Toggle(m_InfoFilter, Utility::Text::Format("Info({0})", m_InfoCount), {GUILayout::Width(80)});
+        m_WarningFilter =
+            GUILayout::Toggle(m_WarningFilter, Utility::Text::Format("Warning({0})", m_WarningCount), {GUILayout::Width(80)});
+        m_ErrorFilter = GUILayout::Toggle(m_ErrorFilter, Utility::Text::Format("Error({0})", m_ErrorCount), {GUILayout::Width(80)});
+        m_FatalFilter = GUILayout::Toggle(m_FatalFilter, Utility::Text::Format("Fatal({0})", m_FatalCount), {GUILayout::Width(80)});
+        m_saveLog = GUILayout::Toggle(m_saveLog, "SaveLog", {GUILayout::Width(80)});
+    }
+    GUILayout::EndHorizontal();
+
+    GUILayout::BeginVertical("box");
+    {
+        if (m_LockScroll) m_LogScrollPosition.y = std::numeric_limits<float>::max();
+        m_LogScrollPosition = GUILayout::BeginScrollView(m_LogScrollPosition);
+        {
+            const bool searching = showSearchText && !filterText.empty();
+            const std::string needle = searching ? ToLowerInvariant(filterText) : std::string();
+            bool selected = false;
+            // A copy: a press may clear the queue while the list is walked.
+            const std::vector<std::shared_ptr<LogNode>> nodes(m_LogNodes.begin(), m_LogNodes.end());
+            for (const auto& node : nodes) {
+                if (searching && ToLowerInvariant(node->LogMessage()).find(needle) == std::string::npos) continue;
+                switch (node->LogType()) {
+                    case host::LogType::Log: if (!m_InfoFilter) continue; break;
+                    case host::LogType::Warning: if (!m_WarningFilter) continue; break;
+                    case host::LogType::Error: if (!m_ErrorFilter) continue; break;
+                    case host::LogType::Exception: if (!m_FatalFilter) continue; break;
+                    default: break;
+                }
+                if (GUILayout::Toggle(m_SelectedNode == node, GetLogString(*node))) {
+                    selected = true;
+                    if (m_SelectedNode != node) {
+                        m_SelectedNode = node;
+                        m_StackScrollPosition = host::Vector2();
+                    }
+                }
+            }
+            if (!selected) m_SelectedNode = nullptr;
+        }
+        GUILayout::EndScrollView();
+    }
+    GUILayout::EndVertical();
+
+    GUILayout::BeginVertical("box");
+    {
+        m_StackScrollPosition = GUILayout::BeginScrollView(m_StackScrollPosition, {GUILayout::Height(100)});
+        if (m_SelectedNode != nullptr) {
+            const host::Color32 color = GetLogStringColor(m_SelectedNode->LogType());
+            const std::string detail =
+                Utility::Text::Format("<color=#{0:x2}{1:x2}{2:x2}{3:x2}><b>{4}</b></color>{6}{6}{5}", color.r, color.g, color.b,
+                                      color.a, m_SelectedNode->LogMessage(), m_SelectedNode->StackTrack(), kLineEnd);
+            if (GUILayout::Button(detail, host::GUI::skin().label))
+                CopyToClipboard(Utility::Text::Format("{0}{2}{2}{1}", m_SelectedNode->LogMessage(), m_SelectedNode->StackTrack(),
+                                                      kLineEnd));
+        }
+        GUILayout::EndScrollView();
+    }
+    GUILayout::EndVertical();
+}
+
+}  // namespace liftoff

@@ -1,0 +1,9 @@
+#include "host/render/Renderer.h"
+
+#include "host/render/Material.h"
+
+namespace liftoff::host {
+
+// Everything is inline; this unit keeps the component's pair complete and checks the header alone.
+
+}  // namespace liftoff::host
