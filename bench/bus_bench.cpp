@@ -2,31 +2,12 @@
 // calls the same number of delegates from a vector. Allocations per iteration are counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "bus/EventManager.h"
 #include "host/engine/Engine.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair with each other; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,13 +30,11 @@ void BM_BareDelegateLoop(benchmark::State& state) {
     std::vector<EventListener> listeners;
     for (auto& s : sinks) listeners.push_back(EventListener::Bind<&Sink::On>(&s));
     std::shared_ptr<IEventMessage> message = std::make_shared<BenchMessage>();
-    const long long before = g_allocations.load();
+    liftoff::bench::AllocationCounter allocations(state);
     for (auto _ : state) {
         for (std::size_t i = listeners.size(); i-- > 0;) listeners[i](message);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_Send(benchmark::State& state) {
@@ -65,13 +44,13 @@ void BM_Send(benchmark::State& state) {
     for (auto& s : sinks) EventManager::AddListener<BenchMessage>(EventListener::Bind<&Sink::On>(&s));
     std::shared_ptr<IEventMessage> message = std::make_shared<BenchMessage>();
     EventManager::SendMessage(message);  // warm the class lookup
-    const long long before = g_allocations.load();
-    for (auto _ : state) {
-        EventManager::SendMessage(message);
-        benchmark::ClobberMemory();
+    {
+        liftoff::bench::AllocationCounter allocations(state);
+        for (auto _ : state) {
+            EventManager::SendMessage(message);
+            benchmark::ClobberMemory();
+        }
     }
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
     EventManager::ResetForTests();
 }
 

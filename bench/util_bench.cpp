@@ -13,30 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "util/Bit.h"
 #include "util/StringHelper.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through the inlined library calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,18 +28,7 @@ const std::string kRoot = "/data/user/0/com.example.game/files";
 const std::string kName = "Logs";
 constexpr int kNumber = 1234567;
 
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), before_(g_allocations.load()) {}
-    ~AllocationCounter() {
-        state_.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before_),
-                                                            benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& state_;
-    long long before_;
-};
+using liftoff::bench::AllocationCounter;
 
 // Grows the calling thread's builder before a measurement.
 void WarmBuilder() {
