@@ -12,6 +12,7 @@
 #include "host/io/FileStream.h"
 #include "host/render/Camera.h"
 #include "host/render/RenderTexture.h"
+#include "host/math/FloatToInt.h"
 #include "host/render/ScreenCapture.h"
 #include "host/render/Texture2D.h"
 
@@ -20,12 +21,7 @@ namespace liftoff {
 namespace {
 
 // Whole pixels of a size, truncated toward zero; NaN reads 0 and values past the int range clamp.
-int WholePixels(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<float>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
+int WholePixels(float v) { return host::TruncateToInt(v); }
 
 // Creates the file or replaces its contents; a missing folder or denied access throws.
 void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

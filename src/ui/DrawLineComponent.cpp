@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/core/Errors.h"
+#include "host/math/FloatToInt.h"
 #include "ui/ColorConvert.h"
 
 namespace liftoff::Vorn {
@@ -27,11 +28,8 @@ bool Same(Vector3 a, Vector3 b) {
 // Truncation toward zero as the segment count needs it: NaN gives 0, +infinity the lowest value,
 // finite values beyond the range saturate.
 int ToSegments(float v) {
-    if (std::isnan(v)) return 0;
     if (std::isinf(v)) return std::numeric_limits<int>::min();
-    if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
+    return host::TruncateToInt(v);
 }
 
 }  // namespace

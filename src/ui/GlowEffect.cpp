@@ -14,18 +14,14 @@
 #include "host/render/Shader.h"
 #include "host/render/Texture2D.h"
 #include "host/ui/Image.h"
+#include "host/math/FloatToInt.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Sprite.h"
 
 namespace liftoff {
 namespace {
 
-int Truncate(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
+int Truncate(float v) { return host::TruncateToInt(v); }
 
 }  // namespace
 
