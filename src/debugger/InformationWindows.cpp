@@ -37,6 +37,15 @@ std::string Join(const std::vector<T>& items, F each) {
     return out;
 }
 
+// The Enable and Disable buttons of a sensor page, side by side.
+template <typename Enable, typename Disable>
+void DrawEnableDisable(Enable enable, Disable disable) {
+    GUILayout::BeginHorizontal();
+    if (GUILayout::Button("Enable", {GUILayout::Height(30)})) enable();
+    if (GUILayout::Button("Disable", {GUILayout::Height(30)})) disable();
+    GUILayout::EndHorizontal();
+}
+
 void BeginSection(const std::string& heading) {
     GUILayout::Label(heading);
     GUILayout::BeginVertical("box");
@@ -244,10 +253,7 @@ void DebuggerComponent::InputTouchInformationWindow::OnDrawScrollableWindow() {
 
 void DebuggerComponent::InputLocationInformationWindow::OnDrawScrollableWindow() {
     BeginSection("<b>Input Location Information</b>");
-    GUILayout::BeginHorizontal();
-    if (GUILayout::Button("Enable", {GUILayout::Height(30)})) host::Sensors::StartLocationService();
-    if (GUILayout::Button("Disable", {GUILayout::Height(30)})) host::Sensors::StopLocationService();
-    GUILayout::EndHorizontal();
+    DrawEnableDisable(&host::Sensors::StartLocationService, &host::Sensors::StopLocationService);
     const host::SensorState& s = host::Sensors::Get();
     DrawItem("Is Enabled By User", Text(s.locationEnabledByUser));
     DrawItem("Status", Text(s.locationStatus));
@@ -283,10 +289,7 @@ void DebuggerComponent::InputAccelerationInformationWindow::OnDrawScrollableWind
 
 void DebuggerComponent::InputGyroscopeInformationWindow::OnDrawScrollableWindow() {
     BeginSection("<b>Input Gyroscope Information</b>");
-    GUILayout::BeginHorizontal();
-    if (GUILayout::Button("Enable", {GUILayout::Height(30)})) host::Sensors::Get().gyroEnabled = true;
-    if (GUILayout::Button("Disable", {GUILayout::Height(30)})) host::Sensors::Get().gyroEnabled = false;
-    GUILayout::EndHorizontal();
+    DrawEnableDisable([] { host::Sensors::Get().gyroEnabled = true; }, [] { host::Sensors::Get().gyroEnabled = false; });
     const host::SensorState& s = host::Sensors::Get();
     DrawItem("Enabled", Text(s.gyroEnabled));
     if (s.gyroEnabled) {
@@ -302,10 +305,8 @@ void DebuggerComponent::InputGyroscopeInformationWindow::OnDrawScrollableWindow(
 
 void DebuggerComponent::InputCompassInformationWindow::OnDrawScrollableWindow() {
     BeginSection("<b>Input Compass Information</b>");
-    GUILayout::BeginHorizontal();
-    if (GUILayout::Button("Enable", {GUILayout::Height(30)})) host::Sensors::Get().compassEnabled = true;
-    if (GUILayout::Button("Disable", {GUILayout::Height(30)})) host::Sensors::Get().compassEnabled = false;
-    GUILayout::EndHorizontal();
+    DrawEnableDisable([] { host::Sensors::Get().compassEnabled = true; },
+                      [] { host::Sensors::Get().compassEnabled = false; });
     const host::SensorState& s = host::Sensors::Get();
     DrawItem("Enabled", Text(s.compassEnabled));
     if (s.compassEnabled) {

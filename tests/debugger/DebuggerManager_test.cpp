@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectDebuggerError.h"
+
 #include "debugger/DebuggerException.h"
 #include "host/core/Errors.h"
 
@@ -24,15 +26,6 @@ private:
     std::string name_;
     std::vector<std::string>* journal_;
 };
-
-void ExpectDebuggerError(const std::function<void()>& action, const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const DebuggerException& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
-}
 
 class DebuggerManagerTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectDebuggerError.h"
+
 #include <thread>
 
 namespace liftoff {
@@ -47,15 +49,6 @@ protected:
                 i.ReleaseReferenceCount(), i.AddReferenceCount(), i.RemoveReferenceCount()};
     }
 };
-
-void ExpectDebuggerError(const std::function<void()>& action, const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const DebuggerException& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
-}
 
 TEST_F(ReferencePoolTest, FirstAcquireCreatesTheCollectionAndReleaseMakesTheObjectReusable) {
     auto a = ReferencePool::Acquire<Pooled>();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectDebuggerError.h"
+
 #include "host/core/Errors.h"
 #include "host/loader/PrecompiledLibraries.h"
 
@@ -23,15 +25,6 @@ public:
         return "helper:" + std::string(format) + ":" + std::to_string(args.size());
     }
 };
-
-void ExpectDebuggerError(const std::function<void()>& action, const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const DebuggerException& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
-}
 
 TEST(UtilityText, FormatsBuiltInUntilAHelperIsSetAndAfterItIsRemoved) {
     EXPECT_EQ(Utility::Text::Format("{0}/{1}", 1, "a"), "1/a");
