@@ -460,6 +460,7 @@ public:
         else if (!packageOk_ || !versionOk_ || !bundlesOk_)
             refusal = "The manifest lacks its package, version or bundle list.";
         else if (!IsSafeVersion(m_.PackageVersion)) refusal = "The manifest names an unusable version.";
+        else if (!releaseOk_) refusal = "The manifest gives an unusable release number.";
         if (refusal != nullptr) error = refusal;
         else if (!bundleError_.empty()) error = std::move(bundleError_);
         else if (!assetError_.empty()) error = std::move(assetError_);
@@ -497,6 +498,7 @@ private:
             if (key == "format") formatOk_ = ReadFormat();
             else if (key == "package") packageOk_ = ReadText(m_.PackageName);
             else if (key == "version") versionOk_ = ReadText(m_.PackageVersion);
+            else if (key == "release") releaseOk_ = ReadRelease();
             else if (key == "bundles") bundlesOk_ = ReadBundles();
             else json_.SkipValue();
         }
@@ -510,6 +512,14 @@ private:
         JsonReader::Number n;
         return json_.ReadNumber(n) && n.form == JsonReader::Number::Form::Unsigned &&
                n.value == static_cast<std::uint64_t>(kFormat);
+    }
+
+    // The release number: an integer from 0 to 2^53; absent counts as 0.
+    bool ReadRelease() {
+        std::uint64_t n = 0;
+        if (!ReadUnsigned(n) || n > (std::uint64_t{1} << 53)) return false;
+        m_.Release = static_cast<std::int64_t>(n);
+        return true;
     }
 
     // A string member into `out`; false (and skipped) for any other kind.
@@ -647,6 +657,7 @@ private:
     JsonReader json_;
     PackageManifest m_;
     bool isObject_ = false, formatOk_ = false, packageOk_ = false, versionOk_ = false, bundlesOk_ = false;
+    bool releaseOk_ = true;
     std::string bundleError_;
     std::string assetError_;
     PositionSet files_{&FileAt};
@@ -671,6 +682,7 @@ std::string PackageManifest::ToJson() const {
     doc["format"] = kFormat;
     doc["package"] = PackageName;
     doc["version"] = PackageVersion;
+    doc["release"] = static_cast<std::uint64_t>(Release);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& b : Bundles) {
         nlohmann::json e;

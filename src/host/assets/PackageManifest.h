@@ -53,6 +53,9 @@ public:
 
     std::string PackageName;
     std::string PackageVersion;
+    /// The studio's release number: a package accepts no manifest of a lower release than one it has
+    /// accepted. 0 when the manifest gives none.
+    std::int64_t Release = 0;
     std::vector<ManifestBundle> Bundles;
 
     /// Parses and checks `text`; none with `error` set when it is malformed, truncated, or names a file

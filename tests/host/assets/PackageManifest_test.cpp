@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace liftoff::host;
@@ -36,6 +37,7 @@ const std::string kFixture = R"({
  ],
  "format": 1,
  "package": "DefaultPackage",
+ "release": 7,
  "version": "2024-05-01.3"
 })";
 
@@ -65,6 +67,7 @@ TEST(PackageManifestTest, HandWrittenManifestIsReadFieldByFieldAndWrittenBackByt
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->PackageName, "DefaultPackage");
     EXPECT_EQ(m->PackageVersion, "2024-05-01.3");
+    EXPECT_EQ(m->Release, 7);
     ASSERT_EQ(m->Bundles.size(), 2u);
     const ManifestBundle& b = m->Bundles[0];
     EXPECT_EQ(b.Name, "hotupdate");
@@ -80,6 +83,35 @@ TEST(PackageManifestTest, HandWrittenManifestIsReadFieldByFieldAndWrittenBackByt
     EXPECT_EQ(m->FindBundleOfAsset("Assets/Bundle/UI/other.prefab"), nullptr);
 
     EXPECT_EQ(m->ToJson(), kFixture);
+}
+
+TEST(PackageManifestTest, ReleaseNumberIsAnIntegerUpToTwoToTheFiftyThirdAndZeroWhenAbsent) {
+    const std::string bundles = R"(, "bundles": [])";
+    const struct {
+        std::string member;
+        std::optional<std::int64_t> release;  // none: refused
+    } cases[] = {
+        {"", 0},
+        {R"(, "release": 0)", 0},
+        {R"(, "release": 12)", 12},
+        {R"(, "release": 9007199254740992)", std::int64_t{1} << 53},
+        {R"(, "release": 9007199254740993)", std::nullopt},
+        {R"(, "release": -1)", std::nullopt},
+        {R"(, "release": 1.5)", std::nullopt},
+        {R"(, "release": "3")", std::nullopt},
+        {R"(, "release": null)", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string text = R"({"format": 1, "package": "P", "version": "1")" + c.member + bundles + "}";
+        std::string error;
+        const auto m = PackageManifest::Parse(text, error);
+        if (c.release) {
+            ASSERT_TRUE(m) << c.member << ": " << error;
+            EXPECT_EQ(m->Release, *c.release) << c.member;
+        } else {
+            EXPECT_EQ(error, "The manifest gives an unusable release number.") << c.member;
+        }
+    }
 }
 
 TEST(PackageManifestTest, FileNameCheckKeepsEveryNameInsideOneFolder) {
