@@ -87,6 +87,7 @@ PackageManifest PackageBuilder::Build(const std::string& inputFolder, const Pack
     PackageManifest manifest;
     manifest.PackageName = spec.PackageName;
     manifest.PackageVersion = spec.Version;
+    manifest.Release = spec.Release;
     std::vector<std::string> builtin;
     for (const auto& b : spec.Bundles) {
         if (!PackageManifest::IsSafeFileName(b.Name)) throw ArgumentException("Unusable bundle name: " + b.Name);

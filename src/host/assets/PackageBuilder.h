@@ -26,6 +26,8 @@ struct BundleSpec {
 struct PackageSpec {
     std::string PackageName = "DefaultPackage";
     std::string Version;
+    /// The release number written into the manifest (see PackageManifest::Release).
+    std::int64_t Release = 0;
     std::vector<BundleSpec> Bundles;
 };
 
