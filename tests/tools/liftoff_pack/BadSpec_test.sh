@@ -3,12 +3,8 @@
 # exit status 1 and the reason (the place of a syntax error, the unknown key, the known storage ways, the
 # client's own reason), signs nothing and creates no output folder; the same spec made sound packs.
 #   BadSpec_test.sh <liftoff_pack>
-set -euo pipefail
 pack=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$1"; failed=1; }
+source "$(dirname "$0")/TestLib.sh"
 
 mkdir -p "$work/in/Assets/Bundle/DLL" "$work/in/Assets/Config"
 echo "code" > "$work/in/Assets/Bundle/DLL/HotUpdate.dll"
@@ -30,7 +26,7 @@ case_() {
   number=$((number + 1))
   printf '%s' "$3" > "$work/spec-$number.json"
   "$pack" --input "$work/in" --spec "$work/spec-$number.json" --server "$work/out-$number/server" \
-    --streaming "$work/out-$number/app" --sign-key "$work/key" > "$work/stdout" 2> "$work/err" || status=$?
+    --streaming "$work/out-$number/app" --release 1 --sign-key "$work/key" > "$work/stdout" 2> "$work/err" || status=$?
   [ "$status" -eq 1 ] || fail "$name: exit status $status, not 1"
   grep -qF -- "$expected" "$work/err" || fail "$name: the error does not say \"$expected\": $(cat "$work/err")"
   ! grep -q "signed" "$work/stdout" || fail "$name: the run signed"
@@ -59,9 +55,8 @@ case_ "a version with a blank at its end" 'it begins or ends with a blank' \
 
 # The sound spec packs and signs.
 printf '%s' "$(spec '' "$good")" > "$work/good.json"
-"$pack" --input "$work/in" --spec "$work/good.json" --server "$work/good/server" --sign-key "$work/key" \
+"$pack" --input "$work/in" --spec "$work/good.json" --server "$work/good/server" --release 1 --sign-key "$work/key" \
   > /dev/null 2> "$work/err" || fail "the sound spec failed: $(cat "$work/err")"
 [ -s "$work/good/server/DefaultPackage_4.json.sig" ] || fail "the sound spec was not signed"
 
-[ "$failed" -eq 0 ] && echo "bad specs fail with their reason and write nothing; the sound one packs"
-exit $failed
+finish "bad specs fail with their reason and write nothing; the sound one packs"
