@@ -4,7 +4,8 @@
 //
 // The package is built into a staging folder first and copied into the output folders only once it is
 // whole (and signed, with --sign-key), so a run that fails (a missing asset, a bad spec, an unusable key)
-// leaves the output folders as they were.
+// leaves the output folders as they were. A version whose manifest the server folder already holds with
+// other content is refused: a published version never changes.
 //
 //   liftoff_pack keygen --private <file> --public <file>   writes a new manifest key pair
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "host/assets/PackageBuilder.h"
+#include "host/assets/PackageCache.h"
 #include "liftoff_pack/Signing.h"
 
 namespace {
@@ -108,12 +110,15 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-// A fresh folder for building into, removed with the object.
+// A fresh folder for building into, private to this run (made by mkdtemp below the temporary folder),
+// removed with the object.
 class Staging {
 public:
-    Staging() : root_(fs::temp_directory_path() / ("liftoff_pack." + std::to_string(::getpid()))) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+    Staging() {
+        std::string pattern = (fs::temp_directory_path() / "liftoff_pack.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a staging folder below " + fs::temp_directory_path().string());
+        root_ = pattern;
     }
     ~Staging() {
         std::error_code ec;
@@ -137,6 +142,26 @@ private:
     fs::path root_;
 };
 
+// Fails when `serverFolder` already holds the manifest of `manifest`'s version with other bytes than the
+// one staged in `stagedServer`. A published version never changes: clients that cached it would keep
+// its old content while new ones got the new, on one version text. The same bytes again are a re-run.
+void CheckNotPublished(const std::string& serverFolder, const std::string& stagedServer,
+                       const liftoff::host::PackageManifest& manifest) {
+    using liftoff::host::PackageCache;
+    const std::string name = PackageCache::ManifestFileName(manifest.PackageName, manifest.PackageVersion);
+    const fs::path published = fs::path(serverFolder) / name;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(published, ec))) return;
+    const auto before = PackageCache::ReadText(published.string());
+    if (!before) throw std::runtime_error("cannot read " + published.string() + " to compare it with this pack");
+    if (*before == PackageCache::ReadText((fs::path(stagedServer) / name).string())) return;
+    throw std::runtime_error(published.string() + " already publishes version " + manifest.PackageVersion +
+                             " with other content. A published version never changes (clients that cached it "
+                             "keep its content): raise the version (--version or the spec's \"version\") and "
+                             "the release (--release); if no client has ever fetched this version, remove it "
+                             "from the folder first.");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +180,7 @@ int main(int argc, char** argv) {
         const auto manifest = liftoff::host::PackageBuilder::Build(o.input, spec, staging.For(o.server, "server"),
                                                                    staging.For(o.streaming, "streaming"),
                                                                    staging.For(o.resources, "resources"));
+        CheckNotPublished(o.server, staging.For(o.server, "server"), manifest);
         if (key)
             liftoff::pack::SignManifest(*key, staging.For(o.server, "server"), manifest.PackageName,
                                         manifest.PackageVersion);
