@@ -8,7 +8,7 @@
 // other content is refused: a published version never changes.
 //
 //   liftoff_pack keygen --private <file> --public <file>   writes a new manifest key pair
-#include <unistd.h>
+#include <stdlib.h>  // mkdtemp
 
 #include <charconv>
 #include <cstdint>
