@@ -8,6 +8,14 @@
 # library does not link is a build error. Third-party libraries go under PRIVATE_LINKS, so they never reach
 # the libraries above.
 
+# The sanitizers the libraries are built with (LIFTOFF_SANITIZE, or -fsanitize= in CMAKE_CXX_FLAGS).
+set(LIFTOFF_SANITIZER_LINK_OPTIONS)
+if(LIFTOFF_SANITIZE)
+  list(APPEND LIFTOFF_SANITIZER_LINK_OPTIONS -fsanitize=address,undefined)
+endif()
+string(REGEX MATCHALL "-fsanitize=[^ ]+" flag_sanitizers "${CMAKE_CXX_FLAGS}")
+list(APPEND LIFTOFF_SANITIZER_LINK_OPTIONS ${flag_sanitizers})
+
 function(liftoff_library name folder)
   cmake_parse_arguments(arg "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
   set(target liftoff_${name})
@@ -32,6 +40,11 @@ function(liftoff_library name folder)
   set_property(GLOBAL PROPERTY LIFTOFF_ROOTS_${target} ${roots})
 
   target_link_libraries(${target} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
+  # A library built with a sanitizer needs its run-time library wherever it is linked: a program that
+  # links the installed copy gets the option with it.
+  foreach(option IN LISTS LIFTOFF_SANITIZER_LINK_OPTIONS)
+    target_link_options(${target} INTERFACE $<INSTALL_INTERFACE:${option}>)
+  endforeach()
   install(TARGETS ${target} EXPORT LiftoffTargets ARCHIVE DESTINATION lib)
   install(FILES ${headers} DESTINATION include/${folder})
   set_property(GLOBAL APPEND PROPERTY LIFTOFF_LIBRARIES ${target})

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <type_traits>
 
 #include "host/assets/BundleArchive.h"
 #include "host/assets/BundleProtection.h"
@@ -36,27 +38,124 @@ void WriteFile(const fs::path& p, const void* data, std::size_t size) {
 
 void WriteText(const fs::path& p, const std::string& text) { WriteFile(p, text.data(), text.size()); }
 
+// --- Reading a spec ----------------------------------------------------------------------------------
+
+// "line L, column C: <the reader's reason>" for a syntax error at byte `byte` (counted from 1) of `text`, the
+// last byte the reader read: a token it did not expect ends there. Columns count bytes.
+std::string JsonErrorPlace(const std::string& text, std::size_t byte, const std::string& what) {
+    const auto stop = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte == 0 ? 0 : byte - 1, text.size()));
+    const auto line = 1 + std::count(text.begin(), stop, '\n');
+    const auto lineStart = std::find(std::make_reverse_iterator(stop), text.rend(), '\n').base();
+    const auto column = 1 + std::distance(lineStart, stop);
+    // The reader's own text reads "[json.exception...] parse error at line L, column C: <reason>".
+    const auto columnAt = what.find("column ");
+    const auto reasonAt = columnAt == std::string::npos ? std::string::npos : what.find(": ", columnAt);
+    const std::string reason = reasonAt == std::string::npos ? what : what.substr(reasonAt + 2);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason + ".";
+}
+
+// Fails naming the first key of `object` that is not one of `known`.
+template <std::size_t N>
+void CheckKeys(const nlohmann::json& object, const std::string_view (&known)[N], const std::string& where) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(std::begin(known), std::end(known), key) != std::end(known)) continue;
+        std::string list;
+        for (const auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+        throw ArgumentException(where + " has an unknown key \"" + key + "\" (the keys are " + list + ").");
+    }
+}
+
+// The member `key` of `object`, or `fallback` when it is absent; a member of another JSON kind fails.
+template <typename T>
+T Member(const nlohmann::json& object, const char* key, const std::string& where, T fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) return it->get<bool>();
+        throw ArgumentException(where + ": \"" + key + "\" is not true or false.");
+    } else {
+        if (it->is_string()) return it->get<std::string>();
+        throw ArgumentException(where + ": \"" + key + "\" is not a text.");
+    }
+}
+
+// The storage ways, as a spec names them: "plain, header, stream, memory".
+std::string StorageWays() {
+    std::string list;
+    for (const auto& [way, name] : EnumNames<EBundleStorage>::kValues)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// Bundle entry `number` (counted from 1) of a spec.
+BundleSpec ParseBundle(const nlohmann::json& entry, std::size_t number) {
+    std::string where = "Bundle " + std::to_string(number);
+    if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+        where += " (\"" + entry["name"].get<std::string>() + "\")";
+    where += " of the package spec";
+    if (!entry.is_object()) throw ArgumentException(where + " is not a JSON object.");
+    static constexpr std::string_view kKeys[] = {"name", "storage", "builtin", "assets"};
+    CheckKeys(entry, kKeys, where);
+    BundleSpec s;
+    s.Name = Member(entry, "name", where, std::string());
+    const std::string storage = Member(entry, "storage", where, std::string("plain"));
+    const auto way = EnumParse<EBundleStorage>(storage);
+    if (!way)
+        throw ArgumentException(where + " has an unknown storage way \"" + storage + "\" (the storage ways are " +
+                                StorageWays() + ").");
+    s.Storage = *way;
+    s.Builtin = Member(entry, "builtin", where, false);
+    if (const auto assets = entry.find("assets"); assets != entry.end()) {
+        if (!assets->is_array()) throw ArgumentException(where + ": \"assets\" is not a list of paths.");
+        for (const auto& a : *assets) {
+            if (!a.is_string()) throw ArgumentException(where + ": \"assets\" is not a list of paths.");
+            s.Assets.push_back(a.get<std::string>());
+        }
+    }
+    return s;
+}
+
+// --- Building -----------------------------------------------------------------------------------------
+
+// Fails unless the version can name a version on the server: clients read the version file without the
+// blanks around it, so a version that begins or ends with one names a manifest no client asks for.
+void CheckVersion(const std::string& version) {
+    if (!PackageManifest::IsSafeVersion(version)) throw ArgumentException("Unusable version: " + version);
+    if (version.front() == ' ' || version.back() == ' ')
+        throw ArgumentException("Unusable version \"" + version +
+                                "\": it begins or ends with a blank, which clients drop from the version file.");
+}
+
+// Fails with a client's own reason when `json`, the manifest about to be written for `spec`, is one that
+// every client refuses: it is read by the reader that clients read a downloaded manifest with, and must
+// then name the package and version that clients asked for.
+void CheckAsClientsDo(const std::string& json, const PackageSpec& spec) {
+    std::string why;
+    const auto read = PackageManifest::Parse(json, why);
+    if (read && (read->PackageName != spec.PackageName || read->PackageVersion != spec.Version))
+        why = "the manifest is for another package or version.";
+    else if (read) return;
+    throw ArgumentException("Clients would refuse this package: " + why);
+}
+
 }  // namespace
 
 PackageSpec PackageBuilder::ParseSpec(const std::string& text) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) throw ArgumentException("The package spec is not a JSON object.");
-    PackageSpec spec;
-    spec.PackageName = doc.value("package", std::string("DefaultPackage"));
-    spec.Version = doc.value("version", std::string());
-    if (!doc.contains("bundles") || !doc["bundles"].is_array())
-        throw ArgumentException("The package spec has no bundles.");
-    for (const auto& b : doc["bundles"]) {
-        BundleSpec s;
-        s.Name = b.value("name", std::string());
-        const auto way = EnumParse<EBundleStorage>(b.value("storage", std::string("plain")));
-        if (!way) throw ArgumentException("Unknown storage way for bundle " + s.Name + ".");
-        s.Storage = *way;
-        s.Builtin = b.value("builtin", false);
-        if (b.contains("assets") && b["assets"].is_array())
-            for (const auto& a : b["assets"]) s.Assets.push_back(a.get<std::string>());
-        spec.Bundles.push_back(std::move(s));
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ArgumentException("The package spec is not valid JSON: " + JsonErrorPlace(text, e.byte, e.what()));
     }
+    if (!doc.is_object()) throw ArgumentException("The package spec is not a JSON object.");
+    static constexpr std::string_view kKeys[] = {"package", "version", "bundles"};
+    CheckKeys(doc, kKeys, "The package spec");
+    PackageSpec spec;
+    spec.PackageName = Member(doc, "package", "The package spec", std::string("DefaultPackage"));
+    spec.Version = Member(doc, "version", "The package spec", std::string());
+    const auto bundles = doc.find("bundles");
+    if (bundles == doc.end() || !bundles->is_array()) throw ArgumentException("The package spec has no bundles.");
+    for (std::size_t i = 0; i < bundles->size(); ++i) spec.Bundles.push_back(ParseBundle((*bundles)[i], i + 1));
     return spec;
 }
 
@@ -82,7 +181,7 @@ PackageManifest PackageBuilder::Build(const std::string& inputFolder, const Pack
                                       const std::string& serverFolder, const std::string& streamingFolder,
                                       const std::string& resourcesFolder) {
     if (!PackageManifest::IsSafeFileName(spec.PackageName)) throw ArgumentException("Unusable package name.");
-    if (!PackageManifest::IsSafeVersion(spec.Version)) throw ArgumentException("Unusable version: " + spec.Version);
+    CheckVersion(spec.Version);
     const fs::path root(inputFolder);
     PackageManifest manifest;
     manifest.PackageName = spec.PackageName;
@@ -124,6 +223,7 @@ PackageManifest PackageBuilder::Build(const std::string& inputFolder, const Pack
     }
     manifest.Index();
     const std::string json = manifest.ToJson();
+    CheckAsClientsDo(json, spec);
     const std::string manifestName = PackageCache::ManifestFileName(spec.PackageName, spec.Version);
     const std::string versionName = PackageCache::VersionFileName(spec.PackageName);
     WriteText(fs::path(serverFolder) / manifestName, json);

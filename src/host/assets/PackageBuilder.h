@@ -36,7 +36,11 @@ struct PackageSpec {
 class PackageBuilder {
 public:
     /// Reads a spec from JSON: {"package": "...", "version": "...", "bundles": [{"name": "...",
-    /// "storage": "plain|header|stream|memory", "builtin": false, "assets": ["Assets/..."]}]}.
+    /// "storage": "plain|header|stream|memory", "builtin": false, "assets": ["Assets/..."]}]}. "package"
+    /// defaults to "DefaultPackage", "storage" to "plain", "builtin" to false. Throws ArgumentException
+    /// naming the place of a syntax error (line and column), a key that is none of these, a member of
+    /// the wrong kind, or an unknown storage way (listing the known ones). The release number is not
+    /// part of a spec: the caller sets PackageSpec::Release.
     static PackageSpec ParseSpec(const std::string& json);
     /// The stored form of a plain bundle container.
     static std::vector<std::uint8_t> Store(std::vector<std::uint8_t> container, EBundleStorage storage);
@@ -44,6 +48,12 @@ public:
     /// "<package>_<version>.json" and every bundle file; `streamingFolder` (when not empty) receives
     /// "<package>/" with the built-in bundles, the version file and the manifest; `resourcesFolder`
     /// (when not empty) receives "BuildinFileManifest". Returns the manifest.
+    ///
+    /// Before the manifest is written it is read back the way a client reads a downloaded one (the
+    /// client's own reader, then its package and version): a package that every client would refuse (an
+    /// asset in two bundles, a name no client accepts) throws ArgumentException with the client's reason.
+    /// Bundle files may have been written by then: callers that must leave their folders as they were
+    /// build into a folder of their own first (as liftoff_pack does).
     static PackageManifest Build(const std::string& inputFolder, const PackageSpec& spec,
                                  const std::string& serverFolder, const std::string& streamingFolder,
                                  const std::string& resourcesFolder);

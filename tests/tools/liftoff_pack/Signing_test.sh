@@ -3,12 +3,8 @@
 # --sign-key writes the manifest's signature file, which the OpenSSL command-line tool verifies over
 # the manifest's bytes; an unusable key fails the run before any output is written.
 #   Signing_test.sh <liftoff_pack>
-set -euo pipefail
 pack=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$1"; failed=1; }
+source "$(dirname "$0")/TestLib.sh"
 
 "$pack" keygen --private "$work/key" --public "$work/key.pem" > /dev/null
 [ "$(stat -c %a "$work/key")" = 600 ] || fail "the private key file is readable by others: $(stat -c %a "$work/key")"
@@ -22,7 +18,7 @@ mkdir -p "$work/in/Assets/Bundle/DLL"
 echo "code" > "$work/in/Assets/Bundle/DLL/HotUpdate.dll"
 echo '{"package": "DefaultPackage", "version": "7", "bundles": [{"name": "dll", "assets": ["Assets/Bundle/DLL"]}]}' \
   > "$work/spec.json"
-run() { "$pack" --input "$work/in" --spec "$work/spec.json" --server "$work/server" --sign-key "$1"; }
+run() { "$pack" --input "$work/in" --spec "$work/spec.json" --server "$work/server" --release 1 --sign-key "$1"; }
 
 # A public key is no signing key: nothing is written.
 if run "$work/key.pem" 2> "$work/err"; then fail "a public key signed"; fi
@@ -36,5 +32,4 @@ manifest=$work/server/DefaultPackage_7.json
 base64 -d "$manifest.sig" > "$work/signature.bin"
 openssl pkeyutl -verify -pubin -inkey "$work/key.pem" -rawin -in "$work/statement" -sigfile "$work/signature.bin" \
   > /dev/null || fail "the signature does not verify with the public key"
-[ "$failed" -eq 0 ] && echo "keygen and --sign-key write keys and signatures that verify"
-exit $failed
+finish "keygen and --sign-key write keys and signatures that verify"

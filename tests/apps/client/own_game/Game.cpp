@@ -1,9 +1,5 @@
 // A small game of its own: reads its levels from a JSON asset of the package, announces each one,
 // colours its banner, takes a screenshot, places the in-game debugger and ends.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "debugger/DebugManager.h"
 #include "debugger/DebuggerComponent.h"
 #include "engine/ScreenTool.h"
@@ -20,24 +16,13 @@
 #include "ui/ColorConvert.h"
 #include "util/JsonReader.h"
 #include "util/StringHelper.h"
+#include "Levels.h"
 
 namespace {
 
 using namespace liftoff;
-
-struct Level {
-    std::string name;
-    std::int32_t stars = 0;
-    void FromJson(const host::JsonValue& json) {
-        JsonReader::Field(json, "name", name);
-        JsonReader::Field(json, "stars", stars);
-    }
-};
-
-struct Levels {
-    std::vector<Level> levels;
-    void FromJson(const host::JsonValue& json) { JsonReader::Field(json, "levels", levels); }
-};
+using own_game::Level;
+using own_game::Levels;
 
 class Game final : public host::Component {
 protected:
