@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
@@ -45,6 +46,26 @@ struct ContentServer::Impl {
             return r;
         }
         return {};
+    }
+
+    std::uint64_t Releases() {
+        std::lock_guard lock(mutex);
+        return releases;
+    }
+
+    // The held answer `body` from `offset` on: its first half at once, then a quarter per release;
+    // `used` counts the releases this answer has spent. False closes the connection.
+    bool Hold(const std::string& body, std::size_t offset, std::uint64_t& used, httplib::DataSink& sink) {
+        const std::size_t half = body.size() / 2;
+        if (offset < half) return sink.write(body.data() + offset, half - offset);
+        {
+            std::unique_lock lock(mutex);
+            stopped.wait(lock, [&] { return stopping || releases > used; });
+            if (stopping) return false;
+            ++used;
+        }
+        const std::size_t quarter = std::max<std::size_t>(body.size() / 4, 1);
+        return sink.write(body.data() + offset, std::min(quarter, body.size() - offset));
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
@@ -107,6 +128,15 @@ struct ContentServer::Impl {
         }
         const Fault fault = rule.fault;
         const std::size_t length = part->size();
+        if (fault == Fault::Hold) {
+            // The releases that came before this answer do not count for it.
+            auto sent = std::make_shared<std::uint64_t>(Releases());
+            res.set_content_provider(length, "application/octet-stream",
+                                     [this, part, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         return Hold(*part, offset, *sent, sink);
+                                     });
+            return;
+        }
         if (length == 0) {
             // A provider of 0 bytes would go out without a length, and the client would wait for more.
             res.set_content(std::string(), "application/octet-stream");
