@@ -6,9 +6,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <chrono>
 #include <thread>
@@ -94,8 +94,9 @@ struct ContentServer::Impl {
             res.status = 404;
             return;
         }
-        auto body =
-            std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream whole;
+        whole << in.rdbuf();  // in one piece: byte by byte costs seconds per MiB in a sanitizer build
+        auto body = std::make_shared<std::string>(std::move(whole).str());
         std::size_t start = 0;
         bool useRanges = false;
         {

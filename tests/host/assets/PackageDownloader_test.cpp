@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -35,7 +38,9 @@ constexpr std::int64_t kMiB = std::int64_t{1} << 20;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 class PackageDownloaderTest : public ::testing::Test {
@@ -59,7 +64,10 @@ protected:
     ManifestBundle Serve(std::int64_t size, unsigned seed) {
         std::string bytes(static_cast<std::size_t>(size), '\0');
         std::mt19937 random(seed);
-        for (char& c : bytes) c = static_cast<char>(random());
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            const std::uint32_t word = random();
+            std::memcpy(bytes.data() + i, &word, std::min<std::size_t>(4, bytes.size() - i));
+        }
         ManifestBundle f;
         f.Name = "file" + std::to_string(seed);
         f.FileName = f.Name + ".bundle";
@@ -135,8 +143,8 @@ TEST_F(PackageDownloaderTest, EveryWayAFileArrivesEndsInTheOneVerifiedFileWithou
         {"exactly 1 MiB, the largest file read back", kMiB, 0, true},
         {"1 MiB and one byte, the smallest file hashed as it arrives", kMiB + 1, 0, true},
         {"1 MiB and one byte resumed by a range", kMiB + 1, 700001, true},
-        {"a large file resumed by a range, more than 1 MiB on disk", 3 * kMiB + 5, 2 * kMiB + 3, true},
-        {"a large file answered whole to its range request", 3 * kMiB + 5, kMiB + kMiB / 2, false},
+        {"a large file resumed by a range, more than 1 MiB on disk", 2 * kMiB + 5, kMiB + 3, true},
+        {"a large file answered whole to its range request", 2 * kMiB + 5, kMiB + kMiB / 2, false},
         {"exactly 1 MiB answered whole to its range request", kMiB, kMiB / 2, false},
     };
     unsigned seed = 1;
@@ -166,7 +174,7 @@ TEST_F(PackageDownloaderTest, APartialFileWithAWrongByteIsNeverStoredAndTheRetry
         std::int64_t size;
         std::int64_t onDisk;
     } cases[] = {{"a small file, read back", 70000, 35000},
-                 {"a large file, hashed as it arrives", 3 * kMiB + 5, kMiB + kMiB / 2}};
+                 {"a large file, hashed as it arrives", 2 * kMiB + 5, kMiB + kMiB / 2}};
     unsigned seed = 100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
