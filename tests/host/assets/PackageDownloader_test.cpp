@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/assets/AssetPackageService.h"
+#include "host/assets/PackageCache.h"
 #include "host/crypto/ContentHash.h"
 #include "host/engine/Application.h"
 #include "host/engine/Engine.h"
@@ -54,6 +55,7 @@ protected:
         server = std::make_unique<ContentServer>((root / "server").string());
     }
     void TearDown() override {
+        PackageCache::SetFreeSpaceProbe({});
         AssetPackageService::ResetForTests();
         server.reset();
         Engine::Reset();
@@ -203,6 +205,29 @@ TEST_F(PackageDownloaderTest, APartialFileWithAWrongByteIsNeverStoredAndTheRetry
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("does not match its SHA-256"), std::string::npos) << warnings[0];
         ExpectStoredAlone(f);
+    }
+}
+
+// What a download still needs is the files' sizes less the bytes of their partial files: exactly that
+// much free space is enough, a byte less fails before any transfer.
+TEST_F(PackageDownloaderTest, FreeSpaceOfExactlyWhatRemainsIsEnoughAndAByteLessIsNot) {
+    const struct {
+        const char* name;
+        std::int64_t spare;  // free bytes beyond what remains
+        EOperationStatus status;
+    } cases[] = {{"exactly enough", 0, EOperationStatus::Succeed}, {"one byte short", -1, EOperationStatus::Failed}};
+    unsigned seed = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ManifestBundle f = ServeAnew(70000, seed++);
+        WritePartial(f, Body(f).substr(0, 30000));
+        const std::int64_t remaining = f.Size - 30000;
+        PackageCache::SetFreeSpaceProbe([&](const std::string&) { return remaining + c.spare; });
+        const std::size_t before = server->Targets().size();
+        const auto d = Download(f, 0);
+        EXPECT_EQ(d->Status(), c.status) << d->Error();
+        EXPECT_EQ(server->Targets().size() - before, c.status == EOperationStatus::Succeed ? 1u : 0u);
+        EXPECT_EQ(fs::exists(Stored(f)), c.status == EOperationStatus::Succeed);
     }
 }
 
