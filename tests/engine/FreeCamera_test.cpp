@@ -205,6 +205,10 @@ TEST_F(FreeCameraTest, TheWheelKeepsTheViewAPerspective) {
     Mouse::Scroll(-1);
     Frame();
     EXPECT_EQ(camera->FieldOfView(), 179.0f);
+    camera->SetFieldOfView(178);
+    Mouse::Scroll(-1);
+    Frame();
+    EXPECT_EQ(camera->FieldOfView(), 179.0f);
 }
 
 TEST_F(FreeCameraTest, WithoutACameraTheWheelDoesNothingAndMovingStillWorks) {

@@ -250,6 +250,14 @@ TEST_F(CameraCaptureTest, ARectBelowOnePixelEitherWayIsAnArgumentError) {
     EXPECT_TRUE(host::RenderTexture::LiveTargets().empty());
 }
 
+TEST_F(CameraCaptureTest, ARectOfOnePixelEitherWayIsTheSmallestCapture) {
+    auto texture = ScreenTool::Instance().CameraCapture(camera, host::Rect(0, 0, 1.99f, 1), temp / "c.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 1);
+    EXPECT_EQ(texture->Height(), 1);
+    EXPECT_TRUE(std::filesystem::exists(temp / "c.png"));
+}
+
 TEST_F(ScreenToolTest, ARegionBelowOnePixelEitherWayIsAnArgumentErrorAtTheCall) {
     bool called = false;
     for (const host::Rect& rect : kSubPixelRects) {

@@ -2,12 +2,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <chrono>
 #include <thread>
@@ -47,6 +48,26 @@ struct ContentServer::Impl {
         return {};
     }
 
+    std::uint64_t Releases() {
+        std::lock_guard lock(mutex);
+        return releases;
+    }
+
+    // The held answer `body` from `offset` on: its first half at once, then a quarter per release;
+    // `used` counts the releases this answer has spent. False closes the connection.
+    bool Hold(const std::string& body, std::size_t offset, std::uint64_t& used, httplib::DataSink& sink) {
+        const std::size_t half = body.size() / 2;
+        if (offset < half) return sink.write(body.data() + offset, half - offset);
+        {
+            std::unique_lock lock(mutex);
+            stopped.wait(lock, [&] { return stopping || releases > used; });
+            if (stopping) return false;
+            ++used;
+        }
+        const std::size_t quarter = std::max<std::size_t>(body.size() / 4, 1);
+        return sink.write(body.data() + offset, std::min(quarter, body.size() - offset));
+    }
+
     void Handle(const httplib::Request& req, httplib::Response& res) {
         // This handler answers the Range header itself (or refuses it). cpp-httplib would otherwise cut
         // the requested range a second time out of the body given here, so a resumed transfer got the
@@ -73,8 +94,9 @@ struct ContentServer::Impl {
             res.status = 404;
             return;
         }
-        auto body =
-            std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream whole;
+        whole << in.rdbuf();  // in one piece: byte by byte costs seconds per MiB in a sanitizer build
+        auto body = std::make_shared<std::string>(std::move(whole).str());
         std::size_t start = 0;
         bool useRanges = false;
         {
@@ -107,6 +129,15 @@ struct ContentServer::Impl {
         }
         const Fault fault = rule.fault;
         const std::size_t length = part->size();
+        if (fault == Fault::Hold) {
+            // The releases that came before this answer do not count for it.
+            auto sent = std::make_shared<std::uint64_t>(Releases());
+            res.set_content_provider(length, "application/octet-stream",
+                                     [this, part, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         return Hold(*part, offset, *sent, sink);
+                                     });
+            return;
+        }
         if (length == 0) {
             // A provider of 0 bytes would go out without a length, and the client would wait for more.
             res.set_content(std::string(), "application/octet-stream");

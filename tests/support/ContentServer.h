@@ -19,6 +19,9 @@ public:
         ErrorStatus,
         /// Send the headers and half the body, then send nothing until the server is stopped.
         Stall,
+        /// Send the headers and half the body, then each further quarter of it only after a call of
+        /// ReleaseStalls made while this answer was sent: a test chooses when bytes arrive.
+        Hold,
         /// Announce the whole length, send half the body, then close the connection.
         DropMidBody,
         /// Send a complete answer holding only the first half of the body.
@@ -46,6 +49,7 @@ public:
     void SetFault(const std::string& path, Fault fault, int status = 500, int times = -1);
     void ClearFaults();
     /// Ends every stalled answer now: each closes its connection mid-body. Later stalls stall again.
+    /// Each held answer sends its next quarter.
     void ReleaseStalls();
     /// Whether range requests are honoured (on by default); off, the whole body is sent with 200.
     void SetRangesSupported(bool on);

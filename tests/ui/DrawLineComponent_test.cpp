@@ -37,6 +37,11 @@ TEST(UIDrawLine, EqualPointsDrawNothing) {
     host::VertexHelper vh;
     UIDrawLine::DrawLine(vh, {3, 4, 0}, {3, 4.000001f, 0}, 1, {});
     EXPECT_EQ(vh.CurrentVertCount(), 0);
+    // Points count as equal closer than 1e-5 apart (the square of their distance below 1e-10).
+    UIDrawLine::DrawLine(vh, {0, 0, 0}, {0.9e-5f, 0, 0}, 1, {});
+    EXPECT_EQ(vh.CurrentVertCount(), 0);
+    UIDrawLine::DrawLine(vh, {0, 0, 0}, {1.1e-5f, 0, 0}, 1, {});
+    EXPECT_EQ(vh.CurrentVertCount(), 4);
 }
 
 class DrawLineTest : public testing::EngineFixture {

@@ -44,6 +44,9 @@ TEST_F(RectPresetsTest, UnknownAnchorPresetMovesOnly) {
     RectTransformExtensions::SetAnchor(rect, static_cast<AnchorPresets>(17), 4, 2);
     EXPECT_EQ(rect->anchoredPosition, (Vector2{4, 2}));
     EXPECT_EQ(rect->anchorMin, (Vector2{0.5f, 0.5f}));
+    RectTransformExtensions::SetAnchor(rect, static_cast<AnchorPresets>(-1), 1, 3);
+    EXPECT_EQ(rect->anchoredPosition, (Vector2{1, 3}));
+    EXPECT_EQ(rect->anchorMin, (Vector2{0.5f, 0.5f}));
     EXPECT_THROW(RectTransformExtensions::SetAnchor(nullptr, AnchorPresets::TopLeft), host::NullReferenceException);
 }
 
@@ -53,6 +56,8 @@ TEST_F(RectPresetsTest, PivotPresetsAndUnknownValues) {
     RectTransformExtensions::SetPivot(rect, PivotPresets::TopCenter);
     EXPECT_EQ(rect->pivot, (Vector2{0.5f, 1}));
     RectTransformExtensions::SetPivot(rect, static_cast<PivotPresets>(9));
+    EXPECT_EQ(rect->pivot, (Vector2{0.5f, 1}));
+    RectTransformExtensions::SetPivot(rect, static_cast<PivotPresets>(-1));
     EXPECT_EQ(rect->pivot, (Vector2{0.5f, 1}));
     RectTransformExtensions::SetPivot(nullptr, static_cast<PivotPresets>(9));
     EXPECT_THROW(RectTransformExtensions::SetPivot(nullptr, PivotPresets::TopLeft), host::NullReferenceException);

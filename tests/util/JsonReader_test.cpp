@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -85,6 +86,10 @@ TEST(JsonReader, PlainTypesMapDirectly) {
     EXPECT_EQ(JsonReader::Parse<std::string>(R"("\u00e9\ud83d\ude00")"), "é\U0001F600");
     EXPECT_EQ(JsonReader::Parse<Mode>("1"), Mode::Hard);
     EXPECT_EQ(JsonReader::Parse<std::int64_t>("4.0"), 4);
+    // The ends of a member's range still fit.
+    EXPECT_EQ(JsonReader::Parse<std::int32_t>("2147483647"), 2147483647);
+    EXPECT_EQ(JsonReader::Parse<std::int32_t>("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(JsonReader::Parse<float>("3.4028234663852886e38"), std::numeric_limits<float>::max());
 }
 
 TEST(JsonReader, MissingFileRaisesFileNotFound) {
@@ -100,6 +105,9 @@ TEST(JsonReader, MalformedOrMismatchedJsonRaisesAFormatError) {
         R"({"level": "three"})",
         R"({"level": 1.5})",
         R"({"level": 3000000000})",
+        R"({"level": 2147483648})",             // one past the largest 32-bit integer
+        R"({"level": -2147483649})",            // one below the smallest
+        R"({"speed": 3.4028235677973366e38})",  // past the largest float
         R"({"mode": "hard"})",
         R"({"items": [{"count": true}]})",
         R"({"speed": 1e300})",

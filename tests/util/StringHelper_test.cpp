@@ -158,6 +158,7 @@ TEST(StringHelperConversions, StringToBoolParsesA32BitInteger) {
     for (const char* bad : {"abc", "", "true", "1.5", "- 1", "1 2"})
         EXPECT_THROW(StringHelper::StringToBool(std::string(bad)), host::FormatException) << bad;
     EXPECT_THROW(StringHelper::StringToBool("2147483648"), host::OverflowException);
+    EXPECT_THROW(StringHelper::StringToBool("-2147483649"), host::OverflowException);
     EXPECT_THROW(StringHelper::StringToBool(std::nullopt), host::InvalidCastException);
 }
 

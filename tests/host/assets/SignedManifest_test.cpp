@@ -294,6 +294,43 @@ TEST_F(SignedManifestTest, AKeyFileOfTheDataFolderThatHoldsAPrivateKeyFailsIniti
     EXPECT_NE(init->Error().find("holds a private key"), std::string::npos) << init->Error();
 }
 
+TEST_F(SignedManifestTest, WithoutATrustedKeysFileOnlyTheShippedManifestIsEverInForce) {
+    BuildVersion("1", "shipped logic", true);
+    Publish("100", "logic 100");
+    {  // A run that trusted the key saved version 100, correctly signed, in the cache.
+        auto& p = Start();
+        ASSERT_EQ(Update(p, "100")->Status(), EOperationStatus::Succeed);
+        DownloadAll(p);
+    }
+    Publish("200", "logic 200");
+    const fs::path keysFile = root / "data" / std::string(SignedManifest::kKeysFileName);
+    ASSERT_TRUE(fs::remove(keysFile));
+    Restart();
+    log.Clear();
+    auto& p = Start();
+    EXPECT_TRUE(Warned("No manifest keys at " + keysFile.string()));
+    // The saved manifest is refused at start, and so is every correctly signed one the server offers.
+    ASSERT_NE(p.ActiveManifest(), nullptr);
+    EXPECT_EQ(p.ActiveManifest()->PackageVersion, "1");
+    const struct {
+        const char* name;
+        const char* version;
+    } cases[] = {{"the version saved in the cache", "100"}, {"a new version", "200"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = server->RequestCount();
+        auto op = Update(p, c.version);
+        EXPECT_EQ(op->Status(), EOperationStatus::Failed);
+        EXPECT_NE(op->Error().find("No trusted public key"), std::string::npos) << op->Error();
+        EXPECT_EQ(server->RequestCount() - before, 2);  // the manifest and its signature file, no bundle
+        ASSERT_NE(p.ActiveManifest(), nullptr);
+        EXPECT_EQ(p.ActiveManifest()->PackageVersion, "1");
+        EXPECT_EQ(p.CreateResourceDownloader(4, 0)->TotalDownloadCount(), 0);
+        EXPECT_EQ(GameLogic(), "shipped logic");
+    }
+    EXPECT_FALSE(fs::exists(CachedManifest("200")));
+}
+
 // A manifest large enough to be hashed on a thread of its own while it is parsed on the caller's.
 TEST(SignedManifestCheck, ALargeTextHashedBesideItsParseHoldsOnlyWithItsOwnBytes) {
     const std::string text(SignedManifest::kHashApart + 12345, 'm');

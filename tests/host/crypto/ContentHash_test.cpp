@@ -47,6 +47,7 @@ TEST(Sha256, KnownMessagesGiveTheirPublishedDigestsWholeInPiecesAndFromAFile) {
 TEST(Sha256, HexFormIsSixtyFourLowercaseDigits) {
     EXPECT_TRUE(IsSha256Hex(kVectors[1].digest));
     EXPECT_FALSE(IsSha256Hex(std::string(kVectors[1].digest).substr(1)));
+    EXPECT_FALSE(IsSha256Hex(std::string(kVectors[1].digest) + "a"));
     EXPECT_FALSE(IsSha256Hex("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
     EXPECT_FALSE(IsSha256Hex(std::string(63, 'a') + "g"));
 }

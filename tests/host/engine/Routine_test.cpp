@@ -57,7 +57,9 @@ TEST_F(RoutineTest, RealTimeWaitIgnoresTheTimeScaleAndGameTimeWaitFollowsIt) {
     Frame(0.125);  // 0.5 s of real time have passed
     EXPECT_EQ(journal, (std::vector<std::string>{"real"}));
     Time::SetTimeScale(1);
-    Frames(4, 0.125);
+    Frames(3, 0.125);
+    EXPECT_EQ(journal, (std::vector<std::string>{"real"}));
+    Frame(0.125);  // 0.5 s of game time have passed
     EXPECT_EQ(journal, (std::vector<std::string>{"real", "game"}));
 }
 

@@ -292,11 +292,15 @@ TEST(GameLogicLoader, ALibraryWithoutTheRegistrationFunctionIsRefused) {
 TEST(LibraryRegistrar, RefusesUnnamedDuplicateAndDanglingEntries) {
     LibraryRegistrar r;
     EXPECT_THROW(r.SetLibraryName(""), ArgumentException);
+    EXPECT_THROW(r.SetLibraryName(std::string(256, 'n')), ArgumentException);
+    EXPECT_NO_THROW(LibraryRegistrar().SetLibraryName(std::string(255, 'n')));  // the longest name
     r.SetLibraryName("Game");
     EXPECT_THROW(r.SetLibraryName("Again"), InvalidOperationException);
     r.AddType("Entry");
     EXPECT_THROW(r.AddType("Entry"), ArgumentException);
     EXPECT_THROW(r.AddType(std::string("Bad\nName")), ArgumentException);
+    EXPECT_THROW(r.AddType(std::string(1025, 't')), ArgumentException);
+    EXPECT_NO_THROW(LibraryRegistrar().AddType(std::string(1024, 't')));  // the longest full name
     r.AddStaticOperation(
         "Entry", "Start", +[] {});
     EXPECT_THROW(r.AddStaticOperation(

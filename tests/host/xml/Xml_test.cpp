@@ -127,6 +127,15 @@ TEST(Xml, TheEntityBudgetOfTenMillionCharactersIsTheLimitThatHolds) {
     EXPECT_EQ(under.DocumentElement().InnerText().size(), 9'900'000u);
     EXPECT_EQ(RefusalOf(entities + "<r>" + Repeat("&e1;", 101) + "</r>"),
               "Entity expansion refused: the document's entities expand to more than 10,000,000 characters.");
+    // At the budget exactly, and one character past it: 99 references to e1 count 9,909,999, and one to
+    // an entity of n characters counts n + 1.
+    const auto withTail = [&](std::size_t n) {
+        return entities.substr(0, entities.size() - 2) + "<!ENTITY t '" + std::string(n, 'y') + "'>]><r>" +
+               Repeat("&e1;", 99) + "&t;</r>";
+    };
+    EXPECT_EQ(XmlDocument::Parse(withTail(90'000)).DocumentElement().InnerText().size(), 9'990'000u);
+    EXPECT_EQ(RefusalOf(withTail(90'001)),
+              "Entity expansion refused: the document's entities expand to more than 10,000,000 characters.");
 }
 
 TEST(Xml, EntityBombsAreRefusedSayingWhatWasRefused) {
