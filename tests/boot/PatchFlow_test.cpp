@@ -285,9 +285,8 @@ TEST_F(PatchFlowTest, AManifestWithoutItsSignatureGivesTheManifestBoxAndNothingI
     Launch(host::ERunMode::Host);
     ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
     EXPECT_EQ(BoxText(), "更新补丁清单失败，请检查网络状态.");
-    EXPECT_TRUE(
-        log.Contains("Failed to update the package manifest: its signature does not hold: The signature is "
-                     "missing (the signature file is empty)."));
+    EXPECT_TRUE(log.Contains(
+        "Failed to update the package manifest: its signature file could not be fetched: the server answered 404."));
     for (const auto& target : server->Targets()) EXPECT_EQ(target.find(".bundle"), std::string::npos) << target;
     EXPECT_EQ(Started(), 0);
 }

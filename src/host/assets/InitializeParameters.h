@@ -1,6 +1,7 @@
 // Initialisation parameters of a package, one kind per run mode.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ struct InitializeParameters {
     /// one of them signed it. More than one lets the publisher move to a new key. None: the keys of
     /// "<DataPath>/ManifestKeys.pem" (see SignedManifest::ResolveKeys).
     std::optional<VerifyKeySet> ManifestKeys;
+    /// The largest manifest accepted, in bytes, from the content server or the cache. An answer that
+    /// announces more is refused before its body, one that sends more as soon as it passes the limit,
+    /// and it is held in memory only once while its signature is checked. The default holds a manifest
+    /// of a few hundred thousand files (about 250 bytes a file).
+    std::int64_t MaxManifestBytes = kDefaultMaxManifestBytes;
+    static constexpr std::int64_t kDefaultMaxManifestBytes = std::int64_t{64} << 20;
 };
 
 /// Offline: only what ships in the application (StreamingAssetsPath) plus what the cache holds.

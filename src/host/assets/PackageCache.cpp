@@ -27,12 +27,13 @@ std::string PackageCache::FilesFolder(const std::string& package) { return Packa
 std::string PackageCache::TempFolder(const std::string& package) { return PackageFolder(package) + "/Temp"; }
 std::string PackageCache::ManifestsFolder(const std::string& package) { return PackageFolder(package) + "/Manifests"; }
 std::string PackageCache::VersionFile(const std::string& package) { return PackageFolder(package) + "/Version.txt"; }
+std::string PackageCache::ReleaseFile(const std::string& package) { return PackageFolder(package) + "/Release.txt"; }
 std::string PackageCache::ManifestFileName(const std::string& package, const std::string& version) {
     return package + "_" + version + ".json";
 }
 std::string PackageCache::VersionFileName(const std::string& package) { return package + ".version"; }
 
-bool PackageCache::WriteAtomically(const std::string& path, const std::string& content) {
+bool PackageCache::WriteAtomically(const std::string& path, std::string_view content) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -49,6 +50,28 @@ bool PackageCache::WriteAtomically(const std::string& path, const std::string& c
 }
 
 std::optional<std::string> PackageCache::ReadText(const std::string& path) { return ReadFileText(path); }
+
+std::optional<AcceptedRelease> PackageCache::ReadRelease(const std::string& package) {
+    auto text = ReadText(ReleaseFile(package));
+    if (!text || text->size() > 100) return std::nullopt;
+    if (!text->empty() && text->back() == '\n') text->pop_back();
+    const auto blank = text->find(' ');
+    if (blank == std::string::npos || blank == 0 || blank > 16) return std::nullopt;
+    AcceptedRelease r;
+    for (std::size_t i = 0; i < blank; ++i) {
+        const char c = (*text)[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        r.Release = r.Release * 10 + (c - '0');  // at most 16 digits: no overflow
+    }
+    r.Sha256 = text->substr(blank + 1);
+    if (r.Sha256.size() != 64 || r.Sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return std::nullopt;
+    return r;
+}
+
+bool PackageCache::WriteRelease(const std::string& package, const AcceptedRelease& release) {
+    return WriteAtomically(ReleaseFile(package), std::to_string(release.Release) + " " + release.Sha256 + "\n");
+}
 
 std::int64_t PackageCache::FreeSpace(const std::string& folder) {
     if (Probe()) return Probe()(folder);

@@ -81,9 +81,94 @@ std::string Trim(std::string s) {
     return s.substr(b, e - b + 1);
 }
 
-constexpr std::int64_t kMaxManifestBytes = std::int64_t{256} << 20;
 constexpr std::int64_t kMaxVersionBytes = 4096;
 constexpr std::int64_t kMaxSignatureBytes = 4096;
+
+// A bundle file opened for reading: a stream (past the bytes before the container) or the hook's bytes.
+struct BundleSource {
+    std::unique_ptr<FileStream> stream;
+    std::vector<std::uint8_t> memory;
+    std::uint64_t base = 0;
+    std::uint64_t length = 0;
+    std::uint32_t bufferSize = 1u << 16;
+    std::vector<std::uint8_t> buffer;
+
+    // Reads `count` bytes at `offset` of the container; false when they are not all there.
+    bool Read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        if (offset > length || count > length - offset) return false;
+        if (!stream) {
+            std::copy(memory.begin() + static_cast<std::ptrdiff_t>(offset),
+                      memory.begin() + static_cast<std::ptrdiff_t>(offset + count), out);
+            return true;
+        }
+        stream->Seek(static_cast<std::int64_t>(base + offset), SeekOrigin::Begin);
+        buffer.resize(bufferSize);
+        std::size_t done = 0;
+        while (done < count) {
+            const int want = static_cast<int>(std::min<std::size_t>(bufferSize, count - done));
+            const int n = stream->Read(std::span<std::uint8_t>(buffer), 0, want);
+            if (n <= 0) return false;
+            std::copy(buffer.begin(), buffer.begin() + n, out + done);
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+};
+
+// Opens the bundle file at `path` the way it was stored, through the decryption hook where it needs one.
+BundleSource OpenBundle(const ManifestBundle& bundle, const std::string& path, IBundleDecryption* decryption) {
+    if (bundle.Storage != EBundleStorage::Plain && decryption == nullptr)
+        throw InvalidOperationException("The bundle " + bundle.Name +
+                                        " is stored protected and no decryption hook was given.");
+    BundleFileInfo info{bundle.Name, path};
+    BundleSource src;
+    switch (bundle.Storage) {
+        case EBundleStorage::Plain:
+        case EBundleStorage::Header: {
+            src.stream = std::make_unique<FileStream>(path, FileMode::Open, FileAccess::Read, FileShare::Read);
+            const auto total = static_cast<std::uint64_t>(src.stream->Length());
+            if (bundle.Storage == EBundleStorage::Header) src.base = decryption->LoadFromFileOffset(info);
+            if (src.base > total) throw IOException("The bundle " + bundle.Name + " is shorter than its header.");
+            src.length = total - src.base;
+            break;
+        }
+        case EBundleStorage::Stream: {
+            src.stream = decryption->LoadFromStream(info);
+            if (!src.stream) throw IOException("The decryption hook gave no stream for " + bundle.Name + ".");
+            src.bufferSize = decryption->GetManagedReadBufferSize();
+            if (src.bufferSize == 0 || src.bufferSize > (1u << 30))
+                throw IOException("The decryption hook gave an unusable buffer size.");
+            src.length = static_cast<std::uint64_t>(src.stream->Length());
+            break;
+        }
+        case EBundleStorage::Memory: {
+            src.memory = decryption->LoadFromMemory(info);
+            src.length = src.memory.size();
+            break;
+        }
+    }
+    return src;
+}
+
+// The bytes of the asset at `location` in the bundle file at `path`; throws when they cannot be read.
+std::vector<std::uint8_t> ReadAssetBytes(const ManifestBundle& bundle, const std::string& path,
+                                         const std::string& location, IBundleDecryption* decryption) {
+    BundleSource src = OpenBundle(bundle, path, decryption);
+    const BundleArchive::ReadAt read = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        return src.Read(offset, out, count);
+    };
+    const auto index = BundleArchive::ReadIndex(read, src.length);
+    if (!index) throw IOException("The bundle " + bundle.Name + " is damaged.");
+    for (const auto& e : *index) {
+        if (e.Location != location) continue;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(e.Size));
+        if (e.Size > 0 && !src.Read(e.Offset, bytes.data(), bytes.size()))
+            throw IOException("The bundle " + bundle.Name + " is damaged.");
+        if (src.stream) src.stream->Close();
+        return bytes;
+    }
+    throw IOException("The bundle " + bundle.Name + " does not hold " + location + ".");
+}
 
 }  // namespace
 
@@ -136,58 +221,27 @@ std::shared_ptr<InitializationOperation> ResourcePackage::InitializeAsync(const 
         AssetPackageService::Post([op] { op->Fail("The package is already initialised."); });
         return op;
     }
-    auto keys = SignedManifest::ResolveKeys(parameters.ManifestKeys, initError_);
-    if (!keys) {
-        initError_ = "The manifest keys of package " + name_ + " are unusable: " + initError_;
+    const ERunMode mode = parameters.Mode() == ERunMode::Offline ? ERunMode::Offline : ERunMode::Host;
+    if (!TakeKeysAndLock(parameters.ManifestKeys, mode)) {
         Log::Error(initError_);
         AssetPackageService::Post([op, why = initError_] { op->Fail(why); });
         return op;
     }
-    keys_ = std::move(*keys);
-    lock_ = PackageLock::TryAcquire(PackageCache::PackageFolder(name_), initError_);
-    if (!lock_) {
-        Log::Error(initError_);
-        AssetPackageService::Post([op, why = initError_] { op->Fail(why); });
-        return op;
-    }
-    initError_.clear();
     initializing_ = true;
-    mode_ = parameters.Mode() == ERunMode::Offline ? ERunMode::Offline : ERunMode::Host;
+    mode_ = mode;
     decryption_ = parameters.DecryptionServices;
+    maxManifestBytes_ = parameters.MaxManifestBytes;
     if (const auto* host = dynamic_cast<const HostPlayModeParameters*>(&parameters)) {
         query_ = host->BuildinQueryServices;
         defaultServer_ = host->DefaultHostServer;
         fallbackServer_ = host->FallbackHostServer;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(PackageCache::FilesFolder(name_), ec);
-    std::filesystem::create_directories(PackageCache::ManifestsFolder(name_), ec);
-
-    std::string why;
-    // The version saved last, with its manifest from the cache; else what ships in the application.
-    if (auto saved = PackageCache::ReadText(PackageCache::VersionFile(name_))) {
-        const std::string v = Trim(*saved);
-        if (PackageManifest::IsSafeVersion(v)) {
-            std::optional<PackageManifest> m;
-            const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
-            if (SignedManifest::ReadCached(name_, v, keys_, why, parse)) {
-                if (m && m->PackageName == name_ && m->PackageVersion == v) manifest_ = std::move(m);
-                else Log::Warning("The saved manifest of package " + name_ + " is unusable: " + why);
-            }
-        }
+    if (!readOnly_) {
+        std::error_code ec;
+        std::filesystem::create_directories(PackageCache::FilesFolder(name_), ec);
+        std::filesystem::create_directories(PackageCache::ManifestsFolder(name_), ec);
     }
-    if (!manifest_) {
-        if (auto shippedVersion = BuiltinFiles::ReadText(name_ + "/" + PackageCache::VersionFileName(name_))) {
-            const std::string v = Trim(*shippedVersion);
-            if (PackageManifest::IsSafeVersion(v)) {
-                if (auto text = BuiltinFiles::ReadText(name_ + "/" + PackageCache::ManifestFileName(name_, v))) {
-                    auto m = PackageManifest::Parse(*text, why);
-                    if (m && m->PackageName == name_ && m->PackageVersion == v) manifest_ = std::move(m);
-                    else Log::Warning("The shipped manifest of package " + name_ + " is unusable: " + why);
-                }
-            }
-        }
-    }
+    LoadStartManifest();
     if (!manifest_ && mode_ == ERunMode::Offline) {
         initializing_ = false;
         AssetPackageService::Post(
@@ -205,6 +259,114 @@ std::shared_ptr<InitializationOperation> ResourcePackage::InitializeAsync(const 
     return op;
 }
 
+bool ResourcePackage::TakeKeysAndLock(const std::optional<VerifyKeySet>& given, ERunMode mode) {
+    auto keys = SignedManifest::ResolveKeys(given, initError_);
+    if (!keys) {
+        initError_ = "The manifest keys of package " + name_ + " are unusable: " + initError_;
+        return false;
+    }
+    keys_ = std::move(*keys);
+    PackageLock::Failure failure = PackageLock::Failure::Other;
+    lock_ = PackageLock::TryAcquire(PackageCache::PackageFolder(name_), initError_, &failure);
+    if (!lock_) {
+        // Offline nothing needs to be written: the shipped package (and what the cache holds) can run.
+        if (mode != ERunMode::Offline || failure != PackageLock::Failure::NotWritable) return false;
+        Log::Warning(initError_ + " The package " + name_ +
+                     " runs offline on what the application ships and the cache holds, and writes nothing.");
+        readOnly_ = true;
+    }
+    initError_.clear();
+    return true;
+}
+
+void ResourcePackage::LoadStartManifest() {
+    auto shipped = ReadShipped();
+    if (shipped) shippedRelease_ = AcceptedRelease{shipped->manifest.Release, shipped->sha256};
+    recordedRelease_ = PackageCache::ReadRelease(name_);
+    auto saved = ReadSaved();
+    // The application was updated past what the cache holds: its own manifest comes first.
+    if (saved && shipped && saved->manifest.Release < shipped->manifest.Release) {
+        Log::Warning("The saved manifest of package " + name_ + " (version " + saved->manifest.PackageVersion +
+                     ", release " + std::to_string(saved->manifest.Release) +
+                     ") is older than the one the application ships (release " +
+                     std::to_string(shipped->manifest.Release) + "): the shipped manifest is used.");
+        saved.reset();
+    }
+    if (saved) SetActive(std::move(saved->manifest), std::move(saved->sha256));
+    else if (shipped) SetActive(std::move(shipped->manifest), std::move(shipped->sha256));
+}
+
+std::optional<ResourcePackage::Read> ResourcePackage::ReadShipped() const {
+    const auto version = BuiltinFiles::ReadText(name_ + "/" + PackageCache::VersionFileName(name_));
+    if (!version) return std::nullopt;
+    const std::string v = Trim(*version);
+    if (!PackageManifest::IsSafeVersion(v)) return std::nullopt;
+    const auto text = BuiltinFiles::ReadText(name_ + "/" + PackageCache::ManifestFileName(name_, v));
+    if (!text) return std::nullopt;
+    std::string why;
+    auto m = PackageManifest::Parse(*text, why);
+    if (!m || m->PackageName != name_ || m->PackageVersion != v) {
+        Log::Warning("The shipped manifest of package " + name_ + " is unusable: " + why);
+        return std::nullopt;
+    }
+    std::string sha256 = Sha256::Of({reinterpret_cast<const std::uint8_t*>(text->data()), text->size()});
+    return Read{std::move(*m), std::move(sha256)};
+}
+
+std::optional<ResourcePackage::Read> ResourcePackage::ReadSaved() const {
+    const auto saved = PackageCache::ReadText(PackageCache::VersionFile(name_));
+    if (!saved) return std::nullopt;
+    const std::string v = Trim(*saved);
+    if (!PackageManifest::IsSafeVersion(v)) return std::nullopt;
+    std::string why;
+    std::optional<PackageManifest> m;
+    const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
+    const auto cached = SignedManifest::ReadCached(name_, v, keys_, maxManifestBytes_, why, parse);
+    if (!cached) return std::nullopt;
+    if (!m || m->PackageName != name_ || m->PackageVersion != v) {
+        Log::Warning("The saved manifest of package " + name_ + " is unusable: " + why);
+        return std::nullopt;
+    }
+    return Read{std::move(*m), cached->Sha256};
+}
+
+void ResourcePackage::SetActive(PackageManifest manifest, std::string sha256) {
+    manifest_ = std::move(manifest);  // its location index holds positions, so it survives the move
+    activeSha256_ = std::move(sha256);
+    ++generation_;
+}
+
+std::string ResourcePackage::RollbackReason(std::int64_t release, const std::string& sha256) const {
+    std::int64_t floor = -1;
+    bool known = false;  // the text is one accepted at the floor's release
+    const auto consider = [&](std::int64_t r, const std::string& sha) {
+        if (r > floor) {
+            floor = r;
+            known = false;
+        }
+        if (r == floor && sha == sha256) known = true;
+    };
+    if (shippedRelease_) consider(shippedRelease_->Release, shippedRelease_->Sha256);
+    if (manifest_) consider(manifest_->Release, activeSha256_);
+    if (recordedRelease_) consider(recordedRelease_->Release, recordedRelease_->Sha256);
+    // Release 0 is a manifest that gives none: such manifests have no order among themselves.
+    if (release > floor || (release == floor && (known || release == 0))) return {};
+    if (release < floor)
+        return "its release " + std::to_string(release) + " is lower than release " + std::to_string(floor) +
+               ", which the package has accepted.";
+    return "it is another manifest of release " + std::to_string(floor) +
+           ", which the package has accepted with other content.";
+}
+
+std::string ResourcePackage::RefusalOf(const PackageManifest& m, const std::string& sha256, const std::string& version,
+                                       const std::string& what) const {
+    std::string reason = m.PackageName != name_ || m.PackageVersion != version
+                             ? "the manifest is for another package or version."
+                             : RollbackReason(m.Release, sha256);
+    if (!reason.empty()) Log::Warning("The manifest " + what + " is refused: " + reason);
+    return reason;
+}
+
 void ResourcePackage::VerifyCached(const PackageManifest& manifest, std::function<void()> done) {
     auto check = std::make_unique<Check>();
     check->then = std::move(done);
@@ -220,12 +382,12 @@ void ResourcePackage::VerifyCached(const PackageManifest& manifest, std::functio
     for (std::size_t i = 0; i < unverified.size(); ++i)
         if (cached[i]) check->files.emplace_back(unverified[i]->Sha256, folder + "/" + unverified[i]->Sha256);
     Check* raw = check.get();
-    check->thread = std::thread([raw] {
+    check->thread = std::thread([raw, remove = !readOnly_] {
         for (const auto& [hash, path] : raw->files) {
             const auto actual = Sha256::OfFile(path);
             if (actual && *actual == hash) {
                 raw->good.push_back(hash);
-            } else {
+            } else if (remove) {
                 std::error_code e;
                 std::filesystem::remove(path, e);
             }
@@ -236,6 +398,7 @@ void ResourcePackage::VerifyCached(const PackageManifest& manifest, std::functio
 }
 
 void ResourcePackage::RemoveStalePartials() const {
+    if (readOnly_) return;
     std::vector<std::filesystem::path> partials;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(PackageCache::TempFolder(name_), ec))
@@ -329,18 +492,20 @@ std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageMa
         AssetPackageService::Post(
             [this, alive = AssetPackageService::AliveToken(), op, packageVersion, savePackageVersion] {
                 if (alive.expired()) return;
-                if (savePackageVersion) PackageCache::WriteAtomically(PackageCache::VersionFile(name_), packageVersion);
+                if (savePackageVersion && !readOnly_)
+                    PackageCache::WriteAtomically(PackageCache::VersionFile(name_), packageVersion);
                 op->Succeed();
             });
         return op;
     }
-    const std::string fileName = PackageCache::ManifestFileName(name_, packageVersion);
     std::string why;
     std::optional<PackageManifest> m;
     const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
-    if (SignedManifest::ReadCached(name_, packageVersion, keys_, why, parse)) {
-        if (m && m->PackageName == name_ && m->PackageVersion == packageVersion) {
-            AcceptManifest(op, std::move(*m), savePackageVersion, false, {}, {});
+    if (auto cached = SignedManifest::ReadCached(name_, packageVersion, keys_, maxManifestBytes_, why, parse)) {
+        const std::string what = "saved in the cache at " + SignedManifest::CachedPath(name_, packageVersion);
+        // One that is refused counts as missing: the server's copy is fetched (and checked) instead.
+        if (m && RefusalOf(*m, cached->Sha256, packageVersion, what).empty()) {
+            AcceptManifest(op, std::move(*m), std::move(cached->Sha256), savePackageVersion, false, {}, {});
             return op;
         }
     }
@@ -350,7 +515,8 @@ std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageMa
     }
     std::vector<std::string> urls;
     for (const auto& server : Servers())
-        if (auto url = HttpUrl::Join(server, {fileName})) urls.push_back(*url);
+        if (auto url = HttpUrl::Join(server, {PackageCache::ManifestFileName(name_, packageVersion)}))
+            urls.push_back(*url);
     if (urls.empty()) {
         AssetPackageService::Post(
             [op] { op->Fail("Failed to update the package manifest: the content-server address is not usable."); });
@@ -366,15 +532,16 @@ void ResourcePackage::RequestManifest(std::shared_ptr<UpdatePackageManifestOpera
     HttpRequest q;
     q.url = urls[i];
     q.timeoutSeconds = timeout;
-    q.maxBodyBytes = kMaxManifestBytes;
+    q.maxBodyBytes = maxManifestBytes_;
     q.hashBody = true;  // on the transfer worker as the bytes arrive, for the signature check
     auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q),
-                      [this, alive, op, version, save, urls, i, timeout, firstError](const HttpResult& r) {
-                          if (alive.expired()) return;
-                          if (r.ok) RequestSignature(op, version, save, urls, i, timeout, firstError, r.body, r.sha256);
-                          else NextManifestServer(op, version, save, urls, i, timeout, firstError, r.error);
-                      });
+    HttpClient::Start(std::move(q), [this, alive, op, version, save, urls, i, timeout, firstError](HttpResult& r) {
+        if (alive.expired()) return;
+        // The answer's one buffer moves on to the signature check: it is never copied.
+        if (r.ok)
+            RequestSignature(op, version, save, urls, i, timeout, firstError, std::move(r.body), std::move(r.sha256));
+        else NextManifestServer(op, version, save, urls, i, timeout, firstError, r.error);
+    });
 }
 
 void ResourcePackage::RequestSignature(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
@@ -386,23 +553,24 @@ void ResourcePackage::RequestSignature(std::shared_ptr<UpdatePackageManifestOper
     q.maxBodyBytes = kMaxSignatureBytes;
     auto alive = AssetPackageService::AliveToken();
     HttpClient::Start(std::move(q), [this, alive, op, version, save, urls, i, timeout, firstError,
-                                     text = std::move(text), sha256 = std::move(sha256)](const HttpResult& r) {
+                                     text = std::move(text), sha256 = std::move(sha256)](HttpResult& r) mutable {
         if (alive.expired()) return;
+        const std::string what = "from " + urls[i];
         std::string error;
-        // A signature file the server does not have is a missing signature; any other failure is the server's.
-        if (!r.ok && r.status != 404) {
-            error = "its signature file could not be fetched: " + r.error;
-        } else if (SignedManifest::Check(keys_, sha256, r.ok ? r.body : std::string(), "from " + urls[i], error)) {
+        if (!r.ok) {
+            // A missing signature file is a missing signature: refused, with what the server said.
+            error = "its signature file could not be fetched: " +
+                    (r.refused && r.status != 0 ? "the server answered " + std::to_string(r.status) + "." : r.error);
+            Log::Warning("The manifest " + what + " is refused: " + error);
+        } else if (SignedManifest::Check(keys_, sha256, r.body, what, error)) {
             auto m = PackageManifest::Parse(text, error);
-            if (m && (m->PackageName != name_ || m->PackageVersion != version)) {
-                error = "the manifest is for another package or version.";
-                m.reset();
-            }
-            if (m) {
-                AcceptManifest(op, std::move(*m), save, true, text, r.body);
+            if (m) error = RefusalOf(*m, sha256, version, what);
+            if (m && error.empty()) {
+                AcceptManifest(op, std::move(*m), std::move(sha256), save, true, text, r.body);
                 return;
             }
         }
+        std::string().swap(text);  // before the next address is asked, so that two answers are never held
         NextManifestServer(op, version, save, urls, i, timeout, firstError, error);
     });
 }
@@ -419,20 +587,39 @@ void ResourcePackage::NextManifestServer(std::shared_ptr<UpdatePackageManifestOp
 }
 
 void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest,
-                                     bool save, bool storeFile, const std::string& text, const std::string& signature) {
+                                     std::string sha256, bool save, bool storeFile, std::string_view text,
+                                     const std::string& signature) {
     const std::string version = manifest.PackageVersion;
     if (storeFile && !SignedManifest::StoreCached(name_, version, text, signature)) {
         AssetPackageService::Post([op] { op->Fail("Failed to update the package manifest: it could not be saved."); });
         return;
     }
     auto shared = std::make_shared<PackageManifest>(std::move(manifest));
-    VerifyCached(*shared, [this, op, shared, save, version] {
-        manifest_ = std::move(*shared);  // its location index holds positions, so it survives the move
+    VerifyCached(*shared, [this, op, shared, sha256 = std::move(sha256), save, version]() mutable {
+        // Another update may have come into force meanwhile: the release is checked against it too.
+        if (const std::string reason = RollbackReason(shared->Release, sha256); !reason.empty()) {
+            op->Fail("Failed to update the package manifest: " + reason);
+            return;
+        }
+        SetActive(std::move(*shared), std::move(sha256));
         RemoveStalePartials();
-        if (save && !PackageCache::WriteAtomically(PackageCache::VersionFile(name_), version))
+        // The release is recorded before the version, so that the version saved never has a release
+        // above the one recorded.
+        if (!RecordRelease())
+            Log::Warning("The release of package " + name_ + " could not be recorded; its version is not saved.");
+        else if (save && !readOnly_ && !PackageCache::WriteAtomically(PackageCache::VersionFile(name_), version))
             Log::Warning("The version of package " + name_ + " could not be saved.");
         op->Succeed();
     });
+}
+
+bool ResourcePackage::RecordRelease() {
+    if (readOnly_ || manifest_->Release == 0) return true;
+    if (recordedRelease_ && recordedRelease_->Release >= manifest_->Release) return true;
+    AcceptedRelease now{manifest_->Release, activeSha256_};
+    if (!PackageCache::WriteRelease(name_, now)) return false;
+    recordedRelease_ = std::move(now);
+    return true;
 }
 
 void ResourcePackage::UnloadAllAssets() { loaded_.clear(); }
@@ -461,7 +648,51 @@ std::shared_ptr<PackageDownloader> ResourcePackage::CreateResourceDownloader(int
         for (std::size_t i = 0; i < wanted.size(); ++i)
             if (!complete[i]) plan.Files.push_back(*wanted[i]);
     }
-    return std::make_shared<PackageDownloader>(std::move(plan));
+    const bool nothingToFetch = plan.Files.empty();
+    auto downloader = std::make_shared<PackageDownloader>(std::move(plan));
+    if (manifest_ && mode_ == ERunMode::Host) {
+        if (nothingToFetch) PruneCache();  // the patch is done: every file is here
+        else downloaders_.push_back({downloader, generation_});
+    }
+    return downloader;
+}
+
+void ResourcePackage::WatchDownloaders() {
+    bool patched = false;
+    std::erase_if(downloaders_, [&](const TrackedDownloader& t) {
+        const auto d = t.downloader.lock();
+        if (d && !d->IsDone()) return false;
+        patched = patched || (d && d->Status() == EOperationStatus::Succeed && t.generation == generation_);
+        return true;
+    });
+    if (patched) PruneCache();
+}
+
+void ResourcePackage::PruneCache() {
+    if (readOnly_ || mode_ != ERunMode::Host || !manifest_ || !checks_.empty()) return;
+    for (const auto& t : downloaders_)
+        if (const auto d = t.downloader.lock(); d && d->IsRunning()) return;
+    const auto shipped = ReadShipped();
+    std::unordered_set<std::string_view> listed;
+    listed.reserve(manifest_->Bundles.size() + (shipped ? shipped->manifest.Bundles.size() : 0));
+    for (const auto& b : manifest_->Bundles) listed.insert(b.Sha256);
+    if (shipped)
+        for (const auto& b : shipped->manifest.Bundles) listed.insert(b.Sha256);
+    std::int64_t count = 0;
+    std::int64_t bytes = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(PackageCache::FilesFolder(name_), ec)) {
+        std::error_code fileError;
+        if (e.is_directory(fileError) || listed.count(e.path().filename().native()) != 0) continue;
+        const auto size = e.is_regular_file(fileError) ? e.file_size(fileError) : 0;
+        if (!std::filesystem::remove(e.path(), fileError)) continue;
+        ++count;
+        bytes += static_cast<std::int64_t>(size);
+        verified_->erase(e.path().filename().string());
+    }
+    if (count > 0)
+        Log::Info("Removed " + std::to_string(count) + " cached files (" + std::to_string(bytes) +
+                  " bytes) that no manifest of package " + name_ + " in use lists.");
 }
 
 std::shared_ptr<AssetHandle> ResourcePackage::LoadAssetAsync(const std::string& location, const Type& type) {
@@ -501,89 +732,25 @@ void ResourcePackage::RunLoad(PendingLoad& load) {
         const auto actual = Sha256::OfFile(*path);
         if (!actual || *actual != bundle->Sha256) {
             std::error_code ec;
-            std::filesystem::remove(*path, ec);
-            h.Finish(nullptr, "The cached bundle " + bundle->Name + " no longer verifies and was removed.");
+            if (!readOnly_) std::filesystem::remove(*path, ec);
+            h.Finish(nullptr, "The cached bundle " + bundle->Name + " no longer verifies" +
+                                  (readOnly_ ? "." : " and was removed."));
             return;
         }
         verified_->insert(bundle->Sha256);
     }
     try {
-        BundleFileInfo info{bundle->Name, *path};
-        std::unique_ptr<FileStream> stream;
-        std::vector<std::uint8_t> memory;
-        std::uint64_t base = 0;
-        std::uint64_t length = 0;
-        std::uint32_t bufferSize = 1u << 16;
-        const bool needsHook = bundle->Storage != EBundleStorage::Plain;
-        if (needsHook && !decryption_)
-            throw InvalidOperationException("The bundle " + bundle->Name +
-                                            " is stored protected and no decryption hook was given.");
-        switch (bundle->Storage) {
-            case EBundleStorage::Plain:
-            case EBundleStorage::Header: {
-                stream = std::make_unique<FileStream>(*path, FileMode::Open, FileAccess::Read, FileShare::Read);
-                const auto total = static_cast<std::uint64_t>(stream->Length());
-                if (bundle->Storage == EBundleStorage::Header) base = decryption_->LoadFromFileOffset(info);
-                if (base > total) throw IOException("The bundle " + bundle->Name + " is shorter than its header.");
-                length = total - base;
-                break;
-            }
-            case EBundleStorage::Stream: {
-                stream = decryption_->LoadFromStream(info);
-                if (!stream) throw IOException("The decryption hook gave no stream for " + bundle->Name + ".");
-                bufferSize = decryption_->GetManagedReadBufferSize();
-                if (bufferSize == 0 || bufferSize > (1u << 30))
-                    throw IOException("The decryption hook gave an unusable buffer size.");
-                length = static_cast<std::uint64_t>(stream->Length());
-                break;
-            }
-            case EBundleStorage::Memory: {
-                memory = decryption_->LoadFromMemory(info);
-                length = memory.size();
-                break;
-            }
-        }
-        std::vector<std::uint8_t> buffer;
-        BundleArchive::ReadAt read = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) -> bool {
-            if (offset > length || count > length - offset) return false;
-            if (!stream) {
-                std::copy(memory.begin() + static_cast<std::ptrdiff_t>(offset),
-                          memory.begin() + static_cast<std::ptrdiff_t>(offset + count), out);
-                return true;
-            }
-            stream->Seek(static_cast<std::int64_t>(base + offset), SeekOrigin::Begin);
-            buffer.resize(bufferSize);
-            std::size_t done = 0;
-            while (done < count) {
-                const int want = static_cast<int>(std::min<std::size_t>(bufferSize, count - done));
-                const int n = stream->Read(std::span<std::uint8_t>(buffer), 0, want);
-                if (n <= 0) return false;
-                std::copy(buffer.begin(), buffer.begin() + n, out + done);
-                done += static_cast<std::size_t>(n);
-            }
-            return true;
-        };
-        const auto index = BundleArchive::ReadIndex(read, length);
-        if (!index) throw IOException("The bundle " + bundle->Name + " is damaged.");
-        for (const auto& e : *index) {
-            if (e.Location != location) continue;
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(e.Size));
-            if (e.Size > 0 && !read(e.Offset, bytes.data(), bytes.size()))
-                throw IOException("The bundle " + bundle->Name + " is damaged.");
-            if (stream) stream->Close();
-            auto asset = std::make_shared<TextAsset>(std::move(bytes));
-            asset->SetLocation(location);
-            loaded_[location] = asset;
-            h.Finish(asset, {});
-            return;
-        }
-        throw IOException("The bundle " + bundle->Name + " does not hold " + location + ".");
+        auto asset = std::make_shared<TextAsset>(ReadAssetBytes(*bundle, *path, location, decryption_.get()));
+        asset->SetLocation(location);
+        loaded_[location] = asset;
+        h.Finish(asset, {});
     } catch (const std::exception& e) {
         h.Finish(nullptr, "Failed to load " + location + ": " + e.what());
     }
 }
 
 void ResourcePackage::Step() {
+    WatchDownloaders();
     for (std::size_t i = 0; i < checks_.size();) {
         Check& c = *checks_[i];
         if (!c.done.load(std::memory_order_acquire)) {

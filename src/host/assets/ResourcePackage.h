@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "host/assets/AssetHandle.h"
 #include "host/assets/InitializeParameters.h"
 #include "host/assets/PackageDownloader.h"
+#include "host/assets/PackageCache.h"
 #include "host/assets/PackageLock.h"
 #include "host/assets/PackageManifest.h"
 #include "host/assets/PackageOperations.h"
@@ -33,26 +35,35 @@ public:
 
     const std::string& PackageName() const { return name_; }
 
-    /// Takes the run mode and hooks, loads the manifest last saved in the cache (else the one shipped
-    /// in the application) and checks the cached files of that manifest in the background; files that
-    /// no longer verify are removed so that the next downloader fetches them again. The package holds
-    /// the lock of its cache folder from here until it is dropped. Fails when the manifest keys cannot
-    /// be used (SignedManifest::ResolveKeys), when another client holds that lock, when offline with no
-    /// manifest at all, or when called twice; later operations then fail with the reason.
+    /// Takes the run mode and hooks, loads the manifest last saved in the cache (else, or when the
+    /// application ships a higher release, the one shipped in the application) and checks the cached
+    /// files of that manifest in the background; files that no longer verify are removed so that the
+    /// next downloader fetches them again. The package holds the lock of its cache folder from here
+    /// until it is dropped. Fails when the manifest keys cannot be used (SignedManifest::ResolveKeys),
+    /// when the lock cannot be taken (another client holds it, the folder cannot be written, the lock
+    /// path is not a regular file), when offline with no manifest at all, or when called twice; later
+    /// operations then fail with the reason. Offline, a cache folder that cannot be written is no
+    /// failure: the package runs read-only (a warning says so) on what ships and what the cache holds,
+    /// and writes nothing.
     std::shared_ptr<InitializationOperation> InitializeAsync(const InitializeParameters& parameters);
     /// Fetches "<base>/<package>.version" (with "?t=<ticks>" appended when asked, against caches),
     /// trying the fallback address when the default fails. Offline: the version in force.
     std::shared_ptr<UpdatePackageVersionOperation> UpdatePackageVersionAsync(bool appendTimeTicks = true,
                                                                              int timeout = 60);
     /// Makes the manifest of `packageVersion` the one in force: from the cache when saved there, else
-    /// from "<base>/<package>_<version>.json". It is checked completely first; a bad one fails the
-    /// update and the manifest in force stays. `savePackageVersion` persists the version as current.
+    /// from "<base>/<package>_<version>.json". It is checked completely first (signature, text, and
+    /// release: a lower release than one the package has accepted, or the same release with other
+    /// content, is refused); a bad one fails the update and the manifest in force stays.
+    /// `savePackageVersion` persists the version as current.
     std::shared_ptr<UpdatePackageManifestOperation> UpdatePackageManifestAsync(std::string packageVersion,
                                                                                bool savePackageVersion = true,
                                                                                int timeout = 60);
     /// Forgets every loaded asset at once; handles keep objects they already hold.
     void UnloadAllAssets();
-    /// A downloader of every file of the manifest in force that is neither shipped nor cached.
+    /// A downloader of every file of the manifest in force that is neither shipped nor cached. Once the
+    /// patch is done (host mode: this finds nothing to download, or a downloader of the manifest in
+    /// force ends successfully) and no download of the package runs, the cached files that neither the
+    /// manifest in force nor the shipped one lists are removed.
     std::shared_ptr<PackageDownloader> CreateResourceDownloader(int downloadingMaxNumber, int failedTryAgain,
                                                                 int timeout = 60);
     /// Loads the asset at `location` as T; the handle ends in a later frame.
@@ -64,6 +75,8 @@ public:
 
     /// Whether initialisation has ended successfully.
     bool IsInitialized() const { return initialized_; }
+    /// Whether the package leaves its cache folder untouched (offline, on a folder it cannot write).
+    bool IsReadOnly() const { return readOnly_; }
     ERunMode RunMode() const { return mode_; }
     /// The manifest in force, or null.
     const PackageManifest* ActiveManifest() const { return manifest_ ? &*manifest_ : nullptr; }
@@ -79,9 +92,33 @@ private:
         std::shared_ptr<AssetHandle> handle;
         const Type* type;
     };
+    // A downloader made for the manifest in force when it was made (the `generation` of manifest_).
+    struct TrackedDownloader {
+        std::weak_ptr<PackageDownloader> downloader;
+        std::uint64_t generation;
+    };
+    // A manifest read from the shipped files or the cache, with its text's SHA-256.
+    struct Read {
+        PackageManifest manifest;
+        std::string sha256;
+    };
     bool IsShipped(const ManifestBundle& bundle) const;
     std::string NotInitialisedText() const;
     std::vector<std::string> Servers() const;
+    // Resolves the keys and takes the lock (or, offline on a folder that cannot be written, goes on
+    // read-only); false with initError_ set otherwise.
+    bool TakeKeysAndLock(const std::optional<VerifyKeySet>& keys, ERunMode mode);
+    // Puts in force the saved manifest, or the shipped one; remembers the shipped and recorded releases.
+    void LoadStartManifest();
+    std::optional<Read> ReadShipped() const;
+    std::optional<Read> ReadSaved() const;
+    void SetActive(PackageManifest manifest, std::string sha256);
+    // Why `m` (text SHA-256 `sha256`, from `what`) may not come into force for `version`, logged as a
+    // refusal; empty when it may.
+    std::string RefusalOf(const PackageManifest& m, const std::string& sha256, const std::string& version,
+                          const std::string& what) const;
+    // Why a manifest of `release` whose text has SHA-256 `sha256` would roll the package back, or empty.
+    std::string RollbackReason(std::int64_t release, const std::string& sha256) const;
     void RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op, std::vector<std::string> urls, std::size_t i,
                         int timeout, std::string firstError);
     void RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version, bool save,
@@ -96,19 +133,31 @@ private:
     void NextManifestServer(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version, bool save,
                             std::vector<std::string> urls, std::size_t i, int timeout, std::string firstError,
                             const std::string& error);
-    void AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest, bool save,
-                        bool storeFile, const std::string& text, const std::string& signature);
+    // Saves (when `storeFile`) and brings into force `manifest`, whose text has SHA-256 `sha256`: records
+    // its release, then (when `save`) its version.
+    void AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest,
+                        std::string sha256, bool save, bool storeFile, std::string_view text,
+                        const std::string& signature);
+    // Records the release of the manifest now in force when it is higher than the one recorded; false
+    // when that cannot be written.
+    bool RecordRelease();
     // Checks in the background the cached files of `manifest` not yet verified in this process, then
     // runs `done` on the main thread.
     void VerifyCached(const PackageManifest& manifest, std::function<void()> done);
     void RunLoad(PendingLoad& load);
     // Removes the partial downloads of files that the manifest in force does not list.
     void RemoveStalePartials() const;
+    // Drops downloaders that have ended; prunes the cache when one of the manifest in force succeeded.
+    void WatchDownloaders();
+    // Removes the cached files that neither the manifest in force nor the shipped one lists, unless a
+    // download of the package runs or a manifest is being brought into force.
+    void PruneCache();
 
     std::string name_;
     ERunMode mode_ = ERunMode::Offline;
     bool initializing_ = false;
     bool initialized_ = false;
+    bool readOnly_ = false;
     std::unique_ptr<PackageLock> lock_;
     std::string
         initError_;  // why initialisation could not start (unusable keys, the cache in use), for later operations
@@ -117,7 +166,15 @@ private:
     std::string defaultServer_;
     std::string fallbackServer_;
     VerifyKeySet keys_;
+    std::int64_t maxManifestBytes_ = InitializeParameters::kDefaultMaxManifestBytes;
     std::optional<PackageManifest> manifest_;
+    std::string activeSha256_;      // of the text of manifest_
+    std::uint64_t generation_ = 0;  // counts the manifests brought into force
+    // The releases accepted besides the one in force: the shipped manifest's, and the highest recorded in
+    // the cache folder.
+    std::optional<AcceptedRelease> shippedRelease_;
+    std::optional<AcceptedRelease> recordedRelease_;
+    std::vector<TrackedDownloader> downloaders_;
     std::shared_ptr<std::unordered_set<std::string>> verified_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
     std::deque<PendingLoad> loads_;

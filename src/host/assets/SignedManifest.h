@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,19 +37,29 @@ public:
     /// on the calling thread: the parse of the same text, say, so that the check adds only its short key
     /// part to the time of reading a large manifest. What `meanwhile` makes of the text may be used only
     /// when this returns true. An error thrown by `meanwhile` passes out, after the hashing has ended.
+    /// `sha256`, when given, receives the text's SHA-256 (64 lowercase hex digits).
     static bool CheckWhile(const VerifyKeySet& keys, std::string_view text, std::string_view signatureFile,
-                           const std::string& what, std::string& error, const std::function<void()>& meanwhile);
+                           const std::string& what, std::string& error, const std::function<void()>& meanwhile,
+                           std::string* sha256 = nullptr);
     static constexpr std::size_t kHashApart = std::size_t{1} << 20;  // bytes
 
+    /// A manifest read from the cache, with the SHA-256 of its text.
+    struct Cached {
+        std::string Text;
+        std::string Sha256;
+    };
     /// The cached manifest of `package` `version` when it and its signature file verify; else none, with
-    /// `error` set to the reason, or left empty when no such manifest is cached. `meanwhile`, when given,
-    /// runs with the text while the text is hashed (CheckWhile), and before the check's result is known.
-    static std::optional<std::string> ReadCached(const std::string& package, const std::string& version,
-                                                 const VerifyKeySet& keys, std::string& error,
-                                                 const std::function<void(const std::string&)>& meanwhile = {});
+    /// `error` set to the reason, or left empty when no such manifest is cached. A file of more than
+    /// `maxBytes` bytes is refused unread. `meanwhile`, when given, runs with the text while the text is
+    /// hashed (CheckWhile), and before the check's result is known.
+    static std::optional<Cached> ReadCached(const std::string& package, const std::string& version,
+                                            const VerifyKeySet& keys, std::int64_t maxBytes, std::string& error,
+                                            const std::function<void(const std::string&)>& meanwhile = {});
+    /// Where the cached manifest of `package` `version` is kept.
+    static std::string CachedPath(const std::string& package, const std::string& version);
     /// Saves a manifest and its signature file in the cache, the signature first, each through a
     /// rename; false when either cannot be written.
-    static bool StoreCached(const std::string& package, const std::string& version, const std::string& manifest,
+    static bool StoreCached(const std::string& package, const std::string& version, std::string_view manifest,
                             const std::string& signatureFile);
 };
 

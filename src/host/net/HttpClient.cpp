@@ -170,11 +170,38 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return len;
 }
 
+std::string TooLargeText(std::int64_t limit) {
+    return "The answer is larger than the " + std::to_string(limit) + " bytes allowed.";
+}
+
 // Refuses the answer: the write callback returns 0 and the transfer ends with `error`.
 std::size_t Refuse(Job& j, std::string error) {
     j.writeError = std::move(error);
     j.result.refused = true;
     return 0;
+}
+
+// Makes room for a body kept in memory, at its first byte, so that it is received into one buffer that is
+// never moved: its announced length (refused when that is more than the request allows), else the
+// request's limit. Reserving the limit takes address space only: pages count as they are written, so an
+// answer without its length costs what it sends, not twice that at a growth of the string.
+bool ReserveBody(Job& j) {
+    curl_off_t announced = -1;
+    curl_easy_getinfo(j.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    const std::int64_t limit = j.request.maxBodyBytes;
+    if (limit >= 0 && announced > limit) {
+        Refuse(j, TooLargeText(limit));
+        return false;
+    }
+    const std::int64_t room = announced >= 0 ? announced : limit;
+    if (room <= 0) return true;  // no limit and no length: the string grows geometrically
+    try {
+        j.result.body.reserve(static_cast<std::size_t>(room));
+    } catch (const std::exception&) {
+        Refuse(j, "There is not enough memory for an answer of " + std::to_string(room) + " bytes.");
+        return false;
+    }
+    return true;
 }
 
 // Checks the status and, for a resumed file, the range, at the first body byte. False: refused.
@@ -186,7 +213,8 @@ bool AcceptAnswer(Job& j) {
         Refuse(j, "The server answered with status " + std::to_string(code) + ".");
         return false;
     }
-    if (j.file == nullptr || j.startOffset == 0) return true;
+    if (j.file == nullptr) return ReserveBody(j);
+    if (j.startOffset == 0) return true;
     if (code == 206 && j.rangeStart == j.startOffset) {
         j.result.resumed = true;
     } else if (code == 206) {
@@ -219,14 +247,18 @@ std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
     }
     const std::int64_t have = j.transfer->Received();
     if (j.request.maxBodyBytes >= 0 && have + static_cast<std::int64_t>(len) > j.request.maxBodyBytes)
-        return Refuse(j, "The server sent more bytes than expected.");
+        return Refuse(j, TooLargeText(j.request.maxBodyBytes));
     if (j.file != nullptr) {
         if (std::fwrite(data, 1, len, j.file) != len) {
             j.writeError = "Could not write the downloaded data to disk.";
             return 0;
         }
     } else {
-        j.result.body.append(data, len);
+        try {
+            j.result.body.append(data, len);
+        } catch (const std::exception&) {  // nothing may be thrown through the transport
+            return Refuse(j, "There is not enough memory for the answer.");
+        }
     }
     if (j.hasher) j.hasher->Update(data, len);
     SetReceived(j, have + static_cast<std::int64_t>(len));
@@ -264,7 +296,7 @@ void Finish(State& s, std::unique_ptr<Job> job, CURLcode code) {
         r.ok = true;
     }
     if (r.ok && j.hasher) r.sha256 = j.hasher->FinishHex();
-    if (!r.ok) r.body.clear();
+    if (!r.ok) std::string().swap(r.body);  // a refused answer's memory goes at once
     if (!r.ok) r.error += " (" + j.request.url + ")";
     if (j.easy != nullptr) {
         curl_multi_remove_handle(s.multi, j.easy);

@@ -30,7 +30,10 @@ struct HttpRequest {
     /// With a file: continue after the bytes already in the file by a range request; a server that
     /// answers with the whole body instead starts the file over.
     bool resume = false;
-    /// More body bytes than this (when not negative) fail the transfer.
+    /// More body bytes than this (when not negative) fail the transfer, as soon as they are announced
+    /// (Content-Length) or have arrived. A body kept in memory is received into one string, reserved at
+    /// its announced length, else at this limit (address space only; pages count as they are written),
+    /// else grown geometrically.
     std::int64_t maxBodyBytes = -1;
     /// Compute the SHA-256 of the whole body (with a resumed file: of the whole file).
     bool hashBody = false;
@@ -86,7 +89,8 @@ public:
 /// Static facade of the transfer engine.
 class HttpClient {
 public:
-    using Completion = std::function<void(const HttpResult&)>;
+    /// Runs once with the transfer's result, which it may move from (the body, say: it is never copied).
+    using Completion = std::function<void(HttpResult&)>;
 
     /// Starts `request`; `done` runs once on the main thread in a later frame step. Registers the
     /// per-frame step with the engine when needed and starts the worker on first use.

@@ -18,8 +18,8 @@ std::shared_ptr<WebRequestOperation> WebRequest::Get(const std::string& url, int
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
     request.maxBodyBytes = std::int64_t{64} << 20;
-    HttpClient::Start(std::move(request), [op](const HttpResult& r) {
-        op->Finish(r.ok, r.status, r.ok ? r.body : std::string(), r.ok ? std::string() : r.error);
+    HttpClient::Start(std::move(request), [op](HttpResult& r) {
+        op->Finish(r.ok, r.status, std::move(r.body), r.ok ? std::string() : r.error);
     });
     return op;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "host/assets/AssetPackageService.h"
 #include "host/engine/Application.h"
@@ -106,6 +108,61 @@ TEST_F(PackageLockTest, LockIsHeldUntilReleasedAlsoAgainstThisProcess) {
     EXPECT_NE(error.find("in use by another client"), std::string::npos) << error;
     lock.reset();
     EXPECT_TRUE(PackageLock::TryAcquire((root / "cache").string(), error)) << error;
+}
+
+TEST_F(PackageLockTest, ALockPathThatIsNotARegularFileIsRefusedAndNothingIsCreatedThroughIt) {
+    const fs::path cache = root / "cache";
+    const fs::path lockPath = cache / ".lock";
+    const fs::path target = root / "elsewhere";
+    const struct {
+        const char* name;
+        void (*plant)(const fs::path& lock, const fs::path& target);
+        const char* reason;
+    } cases[] = {
+        {"a link to a missing file", [](const fs::path& lock, const fs::path& to) { fs::create_symlink(to, lock); },
+         "is a symbolic link"},
+        {"a link to an existing file",
+         [](const fs::path& lock, const fs::path& to) {
+             std::ofstream(to) << "kept";
+             fs::create_symlink(to, lock);
+         },
+         "is a symbolic link"},
+        {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, "not a regular file"},
+        {"a fifo", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(cache);
+        fs::remove_all(target);
+        fs::create_directories(cache);
+        c.plant(lockPath, target);
+        const bool targetExisted = fs::exists(target);
+        std::string error;
+        PackageLock::Failure failure = PackageLock::Failure::InUse;
+        EXPECT_FALSE(PackageLock::TryAcquire(cache.string(), error, &failure));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(lockPath.string()), std::string::npos) << error;
+        EXPECT_EQ(failure, PackageLock::Failure::Other);
+        EXPECT_EQ(fs::exists(target), targetExisted);
+        if (targetExisted) {
+            EXPECT_EQ(fs::file_size(target), 4u);
+        }
+    }
+}
+
+TEST_F(PackageLockTest, AFolderThatCannotBeWrittenIsRefusedWithTheRealCause) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the write bit binds no root process";
+    const fs::path user = root / "user";
+    fs::create_directories(user);
+    fs::permissions(user, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    PackageLock::Failure failure = PackageLock::Failure::Other;
+    EXPECT_FALSE(PackageLock::TryAcquire((user / "Packages" / "DefaultPackage").string(), error, &failure));
+    EXPECT_EQ(failure, PackageLock::Failure::NotWritable);
+    EXPECT_EQ(error, "The package cache " + (user / "Packages" / "DefaultPackage").string() +
+                         " could not be created: Permission denied.");
+    fs::permissions(user, fs::perms::owner_all);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// What a package writes into the cache when the disk refuses part of the write. The limit on file sizes
-// is set in a separate process (this test program run again), so that it binds nothing of the suite.
+// What a package accepts, keeps and writes: no manifest of a release below one it has accepted, the cache
+// pruned once a patch is done, nothing written on a folder it cannot write, and what it writes when the
+// disk refuses part of a write (the limit on file sizes is set in a separate process, this test program
+// run again, so that it binds nothing of the suite).
 #include "host/assets/ResourcePackage.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "host/assets/AssetPackageService.h"
 #include "host/assets/PackageBuilder.h"
 #include "host/assets/PackageCache.h"
+#include "host/crypto/ContentHash.h"
 #include "host/engine/Application.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Time.h"
@@ -24,11 +28,17 @@
 #include "support/TempFolder.h"
 #include "support/TestSigning.h"
 #include "support/TransferWait.h"
+#include "host/assets/SignedPackageFixture.h"
 
 namespace fs = std::filesystem;
 using namespace liftoff::host;
 
 namespace {
+
+using liftoff::testing::ContentServer;
+using liftoff::testing::kGameLogic;
+using liftoff::testing::TestSigningKey;
+using liftoff::testing::WriteText;
 
 const char* const kRootVariable = "LIFTOFF_SIZE_LIMIT_ROOT";
 constexpr rlim_t kLimit = 3;  // bytes: room for the old version "100", not for the new one
@@ -94,6 +104,251 @@ TEST(ResourcePackage, VersionSaveThatTheDiskRefusesKeepsTheOldVersionFile) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "100");
     for (const auto& e : fs::directory_iterator(package))  // no temporary file left behind
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+class ResourcePackageTest : public liftoff::testing::SignedPackageFixture {
+protected:
+    // Restarts, starts the package and brings `version` into force with its files downloaded.
+    ResourcePackage& StartOn(const std::string& version) {
+        Restart();
+        auto& p = Start();
+        EXPECT_EQ(Update(p, version)->Status(), EOperationStatus::Succeed);
+        DownloadAll(p);
+        return p;
+    }
+    // The requests for bundle files so far.
+    int BundleRequests() const {
+        int n = 0;
+        for (const auto& t : server->Targets())
+            if (t.find(".bundle") != std::string::npos) ++n;
+        return n;
+    }
+    std::set<std::string> CachedFiles() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(PackageCache::FilesFolder("DefaultPackage")))
+            out.insert(e.path().filename().string());
+        return out;
+    }
+    static std::string HashOf(const PackageManifest& m, const std::string& bundle) {
+        for (const auto& b : m.Bundles)
+            if (b.Name == bundle) return b.Sha256;
+        return {};
+    }
+};
+
+TEST_F(ResourcePackageTest, ASignedManifestOfALowerReleaseUnderANewerVersionIsRefusedAndReleaseTwoStaysInForce) {
+    Publish("200", "logic of release 2", TestSigningKey(), 2);
+    ResourcePackage* p = &StartOn("200");
+    // The server offers an older release, validly signed, under a newer version text.
+    Publish("300", "logic of release 1", TestSigningKey(), 1);
+    const int bundles = BundleRequests();
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "while running");
+        if (restarted) {
+            Restart();
+            p = &Start();
+        }
+        log.Clear();
+        auto version = p->UpdatePackageVersionAsync(true, 5);
+        Wait(version);
+        ASSERT_EQ(version->PackageVersion(), "300");
+        auto op = Update(*p, version->PackageVersion());
+        EXPECT_EQ(op->Status(), EOperationStatus::Failed);
+        const std::string reason = "its release 1 is lower than release 2, which the package has accepted.";
+        EXPECT_EQ(op->Error(), "Failed to update the package manifest: " + reason);
+        EXPECT_TRUE(log.Contains("The manifest from " + server->BaseUrl() +
+                                 "/PC/DefaultPackage_300.json is refused: " + reason));
+        ASSERT_NE(p->ActiveManifest(), nullptr);
+        EXPECT_EQ(p->ActiveManifest()->Release, 2);
+        EXPECT_EQ(p->ActiveManifest()->PackageVersion, "200");
+        EXPECT_EQ(p->CreateResourceDownloader(4, 0)->TotalDownloadCount(), 0);
+        EXPECT_EQ(BundleRequests(), bundles);
+        EXPECT_FALSE(fs::exists(CachedManifest("300")));
+        EXPECT_EQ(PackageCache::ReadText(PackageCache::VersionFile("DefaultPackage")).value_or(""), "200");
+        EXPECT_EQ(GameLogic(), "logic of release 2");
+    }
+}
+
+TEST_F(ResourcePackageTest, AManifestOfAnAcceptedReleaseWithOtherContentIsRefusedAndTheSameOneIsNot) {
+    Publish("200", "logic of release 2", TestSigningKey(), 2);
+    auto& p = StartOn("200");
+    Publish("201", "other logic of release 2", TestSigningKey(), 2);
+    auto op = Update(p, "201");
+    EXPECT_EQ(op->Status(), EOperationStatus::Failed);
+    EXPECT_NE(
+        op->Error().find("it is another manifest of release 2, which the package has accepted with other content."),
+        std::string::npos)
+        << op->Error();
+    EXPECT_EQ(p.ActiveManifest()->PackageVersion, "200");
+    // A higher release comes into force; the manifest of release 2 it replaced is still the same text.
+    Publish("300", "logic of release 3", TestSigningKey(), 3);
+    ASSERT_EQ(Update(p, "300")->Status(), EOperationStatus::Succeed);
+    // Release 0 gives no release at all: below any accepted one, and without order among manifests of 0.
+    Publish("400", "logic without a release", TestSigningKey(), 0);
+    EXPECT_EQ(Update(p, "400")->Status(), EOperationStatus::Failed);
+    EXPECT_EQ(p.ActiveManifest()->PackageVersion, "300");
+}
+
+TEST_F(ResourcePackageTest, TheHighestReleaseAcceptedHoldsAfterARestartThatStartsOnAnOlderSavedVersion) {
+    Publish("200", "logic of release 2", TestSigningKey(), 2);
+    auto& first = StartOn("200");
+    // Release 5 comes into force without its version being saved: the next start is on version 200.
+    Publish("500", "logic of release 5", TestSigningKey(), 5);
+    ASSERT_EQ(Update(first, "500", false)->Status(), EOperationStatus::Succeed);
+    EXPECT_EQ(PackageCache::ReadText(PackageCache::ReleaseFile("DefaultPackage")).value_or(""),
+              "5 " + liftoff::host::Sha256::OfFile(ServerManifest("500").string()).value_or("") + "\n");
+    Restart();
+    auto& p = Start();
+    ASSERT_EQ(p.ActiveManifest()->PackageVersion, "200");
+    Publish("400", "logic of release 4", TestSigningKey(), 4);
+    auto op = Update(p, "400");
+    EXPECT_EQ(op->Status(), EOperationStatus::Failed);
+    EXPECT_NE(op->Error().find("its release 4 is lower than release 5"), std::string::npos) << op->Error();
+    // A manifest of a lower release saved in the cache is refused too (and then the server's copy).
+    Publish("100", "logic of release 1", TestSigningKey(), 1);
+    WriteText(CachedManifest("100"), *PackageCache::ReadText(ServerManifest("100").string()));
+    WriteText(CachedManifest("100").string() + ".sig",
+              *PackageCache::ReadText(ServerManifest("100").string() + ".sig"));
+    log.Clear();
+    EXPECT_EQ(Update(p, "100")->Status(), EOperationStatus::Failed);
+    EXPECT_TRUE(Warned("The manifest saved in the cache at " + CachedManifest("100").string() +
+                       " is refused: its release 1 is lower than release 5"));
+    EXPECT_EQ(p.ActiveManifest()->PackageVersion, "200");
+    // The version that was in force at release 5 comes back from the cache.
+    ASSERT_EQ(Update(p, "500")->Status(), EOperationStatus::Succeed);
+}
+
+TEST_F(ResourcePackageTest, AtStartASavedManifestOfALowerReleaseThanTheShippedOneGivesWayToTheShippedOne) {
+    Publish("200", "logic of release 2", TestSigningKey(), 2);
+    StartOn("200");
+    // The application is updated and ships release 3.
+    BuildVersion("300", "shipped logic of release 3", true, 3);
+    Restart();
+    log.Clear();
+    auto& p = Start();
+    ASSERT_NE(p.ActiveManifest(), nullptr);
+    EXPECT_EQ(p.ActiveManifest()->PackageVersion, "300");
+    EXPECT_TRUE(Warned("is older than the one the application ships (release 3)"));
+    EXPECT_EQ(GameLogic(), "shipped logic of release 3");
+    EXPECT_EQ(Update(p, "200")->Status(), EOperationStatus::Failed);
+}
+
+TEST_F(ResourcePackageTest, AManifestAnswerLargerThanTheSettingIsRefusedAndOneAtTheSettingIsNot) {
+    Publish("100", "logic 100");
+    const auto size = static_cast<std::int64_t>(fs::file_size(ServerManifest("100")));
+    const struct {
+        const char* name;
+        std::int64_t limit;
+        bool accepted;
+    } cases[] = {{"one byte over the setting", size - 1, false}, {"at the setting", size, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "persist");
+        maxManifestBytes = c.limit;
+        Restart();
+        auto& p = Start();
+        auto op = Update(p, "100");
+        EXPECT_EQ(op->Status(), c.accepted ? EOperationStatus::Succeed : EOperationStatus::Failed) << op->Error();
+        if (!c.accepted) {
+            EXPECT_NE(op->Error().find("The answer is larger than the " + std::to_string(c.limit) + " bytes allowed."),
+                      std::string::npos)
+                << op->Error();
+            EXPECT_EQ(p.ActiveManifest(), nullptr);
+        }
+    }
+}
+
+TEST_F(ResourcePackageTest, FilesOfEarlierVersionsAreRemovedOnceThePatchIsDoneAndNotWhileItRuns) {
+    // The application ships version 1, whose files are downloaded like any other.
+    WriteText(root / "input" / kGameLogic, "logic 1");
+    PackageSpec shipped;
+    shipped.Version = "1";
+    shipped.Bundles = {{"dll", EBundleStorage::Plain, false, {kGameLogic}},
+                       {"config", EBundleStorage::Plain, false, {"Assets/Bundle/Config"}}};
+    const auto v1 = PackageBuilder::Build((root / "input").string(), shipped, (root / "server" / "PC").string(),
+                                          (root / "streaming").string(), "");
+    const auto v7 = Publish("7", "logic 7");  // before the start, which reads the keys Publish installs
+    auto& p = Start();
+    DownloadAll(p);
+    ASSERT_EQ(Update(p, "7")->Status(), EOperationStatus::Succeed);
+    DownloadAll(p);
+    const std::set<std::string> before{HashOf(v1, "dll"), HashOf(v1, "config"), HashOf(v7, "dll")};
+    ASSERT_EQ(CachedFiles(), before);
+    const std::string stray = PackageCache::FilesFolder("DefaultPackage") + "/" + std::string(64, 'e');
+    WriteText(stray, "a file no manifest lists");
+
+    const auto v9 = Publish("9", "logic 9");
+    ASSERT_EQ(Update(p, "9")->Status(), EOperationStatus::Succeed);
+    // Mid-download (the new game logic held half-way), nothing is removed.
+    liftoff::testing::ManualTransferClock transferClock;  // never moved: the held file never times out
+    const std::string held = "/PC/" + v9.Bundles[0].FileName;
+    server->SetFault(held, ContentServer::Fault::Stall, 0, 1);
+    auto d = p.CreateResourceDownloader(4, 1, 60);
+    ASSERT_EQ(d->TotalDownloadCount(), 1);
+    d->BeginDownload();
+    ASSERT_TRUE(liftoff::testing::StepUntil(*clock, [&] { return d->CurrentDownloadBytes() > 0; }));
+    EXPECT_EQ(p.CreateResourceDownloader(4, 1, 60)->TotalDownloadCount(), 1);
+    EXPECT_TRUE(fs::exists(stray));
+    EXPECT_TRUE(CachedFiles().count(HashOf(v7, "dll")));
+    server->ReleaseStalls();
+    Wait(d);
+    ASSERT_EQ(d->Status(), EOperationStatus::Succeed) << d->Error();
+    clock->Advance(1.0 / 60);
+    Engine::Step();
+    // Kept: what version 9 and the shipped version 1 list; gone: version 7's game logic and the stray file.
+    EXPECT_EQ(CachedFiles(), (std::set<std::string>{HashOf(v1, "dll"), HashOf(v1, "config"), HashOf(v9, "dll")}));
+    EXPECT_EQ(GameLogic(), "logic 9");
+}
+
+TEST_F(ResourcePackageTest, OfflineOnAFolderThatCannotBeWrittenRunsFromWhatShipsAndTheCacheHoldsAndWritesNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the write bit binds no root process; run this test as another user";
+    BuildVersion("1", "shipped logic", true);
+    Publish("100", "logic 100");
+    const fs::path user = root / "persist";
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    const struct {
+        const char* name;
+        bool cached;  // whether a host run saved version 100 in the cache first
+        const char* logic;
+    } cases[] = {{"an empty folder", false, "shipped logic"}, {"a folder holding version 100", true, "logic 100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(user);
+        fs::create_directories(user);
+        if (c.cached) StartOn("100");
+        for (const auto& e : fs::recursive_directory_iterator(user))
+            if (e.is_directory()) fs::permissions(e.path(), readOnly);
+        fs::permissions(user, readOnly);
+        std::vector<std::string> listing;
+        for (const auto& e : fs::recursive_directory_iterator(user)) listing.push_back(e.path().string());
+
+        Restart();
+        log.Clear();
+        auto& p = AssetPackageService::CreatePackage("DefaultPackage");
+        AssetPackageService::SetDefaultPackage(p);
+        auto init = p.InitializeAsync(OfflinePlayModeParameters());
+        Wait(init);
+        ASSERT_EQ(init->Status(), EOperationStatus::Succeed) << init->Error();
+        EXPECT_TRUE(p.IsReadOnly());
+        EXPECT_TRUE(Warned("Permission denied"));
+        EXPECT_TRUE(Warned("writes nothing"));
+        EXPECT_EQ(GameLogic(), c.logic);
+        auto again = p.UpdatePackageManifestAsync(p.ActiveManifest()->PackageVersion, true, 5);
+        Wait(again);
+        EXPECT_EQ(again->Status(), EOperationStatus::Succeed);
+        std::vector<std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(user)) after.push_back(e.path().string());
+        EXPECT_EQ(after, listing);
+
+        // Host mode needs the cache: it fails with the real reason.
+        Restart();
+        auto failed = InitializeBare();
+        EXPECT_EQ(failed->Status(), EOperationStatus::Failed);
+        EXPECT_NE(failed->Error().find("Permission denied"), std::string::npos) << failed->Error();
+        for (const auto& e : fs::recursive_directory_iterator(user))
+            if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all);
+        fs::permissions(user, fs::perms::owner_all);
+    }
 }
 
 }  // namespace

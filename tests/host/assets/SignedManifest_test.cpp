@@ -22,6 +22,7 @@
 #include "support/TempFolder.h"
 #include "support/TestSigning.h"
 #include "support/TransferWait.h"
+#include "host/assets/SignedPackageFixture.h"
 
 namespace fs = std::filesystem;
 using namespace liftoff::host;
@@ -31,124 +32,10 @@ using liftoff::testing::TestSigningKey;
 
 namespace {
 
-constexpr const char* kGameLogic = "Assets/Bundle/DLL/HotUpdate.dll";
+using liftoff::testing::kGameLogic;
+using liftoff::testing::WriteText;
 
-// The application's files are what the shipped-files folder holds.
-class ShippedQuery : public IBuiltinFileQuery {
-public:
-    bool QueryStreamingAssets(const std::string& fileName) override {
-        return BuiltinFiles::Exists("DefaultPackage/" + fileName);
-    }
-};
-
-void WriteText(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-}
-
-class SignedManifestTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Application::ResetForTests();
-        Application::SetDataPath((root / "data").string());
-        Application::SetPersistentDataPath((root / "persist").string());
-        Application::SetStreamingAssetsPath((root / "streaming").string());
-        Engine::Reset(clock);
-        Restart();
-        WriteText(root / "input" / "Assets/Bundle/Config/a.txt", "config");
-        server = std::make_unique<ContentServer>((root / "server").string());
-    }
-    void TearDown() override {
-        AssetPackageService::ResetForTests();
-        server.reset();
-        Engine::Reset();
-        Application::ResetForTests();
-    }
-
-    // A new process: the service anew, the folders kept.
-    void Restart() {
-        AssetPackageService::ResetForTests();
-        AssetPackageService::Initialize();
-        BuiltinFiles::Initialize();
-    }
-
-    // Builds `version` with `gameLogic` as the game logic into server/PC, unsigned; `shipped` builds it
-    // into the application's files instead.
-    PackageManifest BuildVersion(const std::string& version, const std::string& gameLogic, bool shipped = false) {
-        WriteText(root / "input" / kGameLogic, gameLogic);
-        PackageSpec spec;
-        spec.Version = version;
-        spec.Bundles = {{"dll", EBundleStorage::Plain, shipped, {kGameLogic}},
-                        {"config", EBundleStorage::Plain, shipped, {"Assets/Bundle/Config"}}};
-        const fs::path serverFolder = shipped ? root / "unused-server" : root / "server" / "PC";
-        return PackageBuilder::Build((root / "input").string(), spec, serverFolder.string(),
-                                     shipped ? (root / "streaming").string() : std::string(),
-                                     shipped ? (root / "data" / "Resources").string() : std::string());
-    }
-    // Builds `version` onto the server and signs it as the publisher does.
-    PackageManifest Publish(const std::string& version, const std::string& gameLogic,
-                            const SigningKey& key = TestSigningKey()) {
-        auto m = BuildVersion(version, gameLogic);
-        SignForTests((root / "server" / "PC").string(), m, key);
-        return m;
-    }
-    fs::path ServerManifest(const std::string& version) const {
-        return root / "server" / "PC" / PackageCache::ManifestFileName("DefaultPackage", version);
-    }
-    fs::path CachedManifest(const std::string& version) const {
-        return fs::path(PackageCache::ManifestsFolder("DefaultPackage")) /
-               PackageCache::ManifestFileName("DefaultPackage", version);
-    }
-
-    template <typename Op>
-    void Wait(const std::shared_ptr<Op>& op) {
-        ASSERT_TRUE(liftoff::testing::StepUntilDone(op, *clock));
-    }
-
-    ResourcePackage& Start(std::optional<VerifyKeySet> keys = std::nullopt) {
-        auto& p = AssetPackageService::CreatePackage("DefaultPackage");
-        AssetPackageService::SetDefaultPackage(p);
-        HostPlayModeParameters params;
-        params.DefaultHostServer = server->BaseUrl() + "/PC";
-        params.FallbackHostServer = params.DefaultHostServer;
-        params.BuildinQueryServices = std::make_shared<ShippedQuery>();
-        params.ManifestKeys = std::move(keys);
-        auto init = p.InitializeAsync(params);
-        Wait(init);
-        EXPECT_EQ(init->Status(), EOperationStatus::Succeed) << init->Error();
-        return p;
-    }
-    std::shared_ptr<UpdatePackageManifestOperation> Update(ResourcePackage& p, const std::string& version) {
-        auto op = p.UpdatePackageManifestAsync(version, true, 5);
-        Wait(op);
-        return op;
-    }
-    void DownloadAll(ResourcePackage& p) {
-        auto d = p.CreateResourceDownloader(4, 0, 5);
-        d->BeginDownload();
-        Wait(d);
-        ASSERT_EQ(d->Status(), EOperationStatus::Succeed) << d->Error();
-    }
-    std::string GameLogic() {
-        auto h = AssetPackageService::LoadAssetAsync<TextAsset>(kGameLogic);
-        Wait(h);
-        auto t = h->GetAssetObject<TextAsset>();
-        EXPECT_TRUE(t) << h->Error();
-        return t ? std::string(t->bytes().begin(), t->bytes().end()) : std::string();
-    }
-    // Whether a warning of the log names `reason`.
-    bool Warned(const std::string& reason) const {
-        for (const auto& m : log.Messages(LogType::Warning))
-            if (m.find(reason) != std::string::npos) return true;
-        return false;
-    }
-
-    liftoff::testing::TempFolder temp;
-    const fs::path& root = temp.Root();
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::unique_ptr<ContentServer> server;
-    liftoff::testing::LogCapture log;
-};
+class SignedManifestTest : public liftoff::testing::SignedPackageFixture {};
 
 TEST_F(SignedManifestTest, ACorrectlySignedUpdateIsDownloadedAndItsGameLogicLoads) {
     Publish("100", "logic 100");
@@ -188,7 +75,11 @@ TEST_F(SignedManifestTest, AnUpdateWhoseSignatureDoesNotHoldIsRefusedAndNothingI
          "does not verify"},
         {"one byte of the manifest changed on the way",
          [&] { server->SetFault(manifestTarget, ContentServer::Fault::Alter); }, "does not verify"},
-        {"no signature file", [&] { fs::remove(signature); }, "The signature is missing"},
+        {"no signature file", [&] { fs::remove(signature); },
+         "its signature file could not be fetched: the server answered 404."},
+        {"the signature file refused by the server",
+         [&] { server->SetFault(manifestTarget + ".sig", ContentServer::Fault::ErrorStatus, 503); },
+         "its signature file could not be fetched: the server answered 503."},
         {"signed by another key", [&] { SignForTests((root / "server" / "PC").string(), offered, TestSigningKey(2)); },
          "does not verify"},
         {"the signature cut short on the way",
@@ -285,11 +176,7 @@ TEST_F(SignedManifestTest, EveryKeyOfTheSettingVerifiesAndNoOtherDoes) {
 
 TEST_F(SignedManifestTest, AKeyFileOfTheDataFolderThatHoldsAPrivateKeyFailsInitialisation) {
     WriteText(root / "data" / std::string(SignedManifest::kKeysFileName), TestSigningKey().ToPem());
-    auto& p = AssetPackageService::CreatePackage("DefaultPackage");
-    HostPlayModeParameters params;
-    params.DefaultHostServer = server->BaseUrl() + "/PC";
-    auto init = p.InitializeAsync(params);
-    Wait(init);
+    auto init = InitializeBare();
     EXPECT_EQ(init->Status(), EOperationStatus::Failed);
     EXPECT_NE(init->Error().find("holds a private key"), std::string::npos) << init->Error();
 }
