@@ -4,21 +4,20 @@
 // immediate-mode GUI draws (the in-game debugger while it is shown), its pass as text (GuiTextView.h).
 //
 // When a box cannot be answered the view fails the run: without keyboard input and without
-// auto-confirm at the first box, and with auto-confirm once the same failure box (a failed version,
-// manifest or download step) has come kMaxIdenticalFailureBoxes times. It then asks the application
-// to quit; Failure() holds why, with the box's text.
+// auto-confirm at the first box, and with auto-confirm once the same failure box (one the start screen
+// marks as a failure: the failed version fetch, the failed version, manifest or download step) has come
+// kMaxIdenticalFailureBoxes times. It then asks the application to quit; Failure() holds why, with the
+// box's text.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "GuiTextView.h"
 #include "KeyboardFeed.h"
-#include "bus/IEventMessage.h"
 #include "host/core/Object.h"
 
 namespace liftoff {
@@ -42,8 +41,7 @@ struct TerminalViewOptions {
 /// Mirrors one start screen and the GUI on the terminal. Call Tick() once per frame (or register it
 /// as a frame service: `host::Engine::FrameService::Bind<&TerminalView::Tick>(&view)`, the view
 /// outliving the registration). Refers to the screen weakly: once it is gone only the keys and the GUI
-/// are served. Listens on the message bus for the patch flow's failures from its construction to its
-/// destruction.
+/// are served.
 class TerminalView {
 public:
     /// With auto-confirm, the run fails when one failure box has come this many times.
@@ -54,7 +52,6 @@ public:
     static constexpr int kBarWidth = 30;
 
     TerminalView(StartController& screen, TerminalViewOptions options);
-    ~TerminalView();
     TerminalView(const TerminalView&) = delete;
     TerminalView& operator=(const TerminalView&) = delete;
 
@@ -80,7 +77,6 @@ private:
     /// The bytes the keyboard has ready.
     std::string ReadKeys();
     void Print(const std::string& line);
-    void OnFailureMessage(const std::shared_ptr<IEventMessage>& message);
 
     host::WeakRef<StartController> screen_;
     TerminalViewOptions options_;
@@ -93,7 +89,6 @@ private:
     std::uint64_t boxSeen_ = 0;
     bool boxOpen_ = false;
     std::uint64_t failedBox_ = 0;
-    bool failureMessageSeen_ = false;
     std::map<std::string, int> failureBoxes_;
 
     KeyboardFeed keyboard_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -166,6 +167,46 @@ TEST_F(TerminalViewTest, AutoConfirmGivesUpWhenTheSameFailureBoxHasComeTheFifthT
     EXPECT_TRUE(Contains(*view.Failure(), "下载文件失败 : dll.bundle"));
     EXPECT_TRUE(BoxShown());
     EXPECT_TRUE(host::Application::IsQuitRequested());
+}
+
+// Whichever part of the start-up shows a failure box, the fifth identical one ends the run; the box of
+// an update found is no failure and is confirmed however often it comes.
+TEST_F(TerminalViewTest, AutoConfirmGivesUpOnTheFifthIdenticalBoxOfEveryFailureKindAndNeverOnTheUpdateBox) {
+    struct Case {
+        const char* kind;
+        std::function<void(StartController&)> show;
+        const char* text;
+        bool failure;
+    };
+    const Case cases[] = {
+        {"version fetch", [](StartController& s) { s.ShowFailureBox("网络连接失败", {}); }, "网络连接失败", true},
+        {"version", [](StartController&) { PatchEventDispatcher::SendStaticVersionUpdateFailedMsg(); },
+         "更新静态版本失败，请检查网络状态.", true},
+        {"manifest", [](StartController&) { PatchEventDispatcher::SendPatchManifestUpdateFailedMsg(); },
+         "更新补丁清单失败，请检查网络状态.", true},
+        {"download", [](StartController&) { PatchEventDispatcher::SendWebFileDownloadFailedMsg("a.bundle", "x"); },
+         "下载文件失败 : a.bundle", true},
+        {"update found", [](StartController&) { PatchEventDispatcher::SendFoundUpdateFilesMsg(1, 1024); },
+         "找到更新补丁文件，总数 1, 总大小 0.1MB", false},
+    };
+    for (const Case& c : cases) {
+        TerminalView view(*screen, Options(true, -1));
+        int shown = 0;
+        while (!view.Failure() && shown < 2 * TerminalView::kMaxIdenticalFailureBoxes) {
+            c.show(*screen);
+            ++shown;
+            view.Tick();  // shows the box
+            view.Tick();  // presses its OK
+        }
+        if (c.failure) {
+            EXPECT_EQ(shown, TerminalView::kMaxIdenticalFailureBoxes) << c.kind;
+            ASSERT_TRUE(view.Failure().has_value()) << c.kind;
+            EXPECT_TRUE(Contains(*view.Failure(), "the same failure box has come 5 times")) << *view.Failure();
+            EXPECT_TRUE(Contains(*view.Failure(), c.text)) << *view.Failure();
+        } else {
+            EXPECT_FALSE(view.Failure().has_value()) << c.kind;
+        }
+    }
 }
 
 TEST_F(TerminalViewTest, DifferentFailureBoxesAreCountedApart) {
