@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ClientRun.h"
 #include "support/ContentServer.h"
@@ -51,6 +52,37 @@ TEST_F(ClientTest, WithYesAVersionAddressAnswering404EndsTheRunWithStatus1AtTheF
     EXPECT_NE(run.output.find("liftoff_client: the same failure box has come 5 times, giving up: 网络连接失败"),
               std::string::npos)
         << run.output;
+}
+
+// A bad option ends the run at once with status 2 and the reason, and makes nothing: no per-user
+// folder, nothing in the folder the client runs in, no request.
+TEST_F(ClientTest, ABadOptionEndsTheRunAtOnceWithStatus2AndTheReasonAndMakesNothing) {
+    testing::ContentServer server(served.string());
+    const std::string port = std::to_string(server.Port());
+    const fs::path typo = temp.Root() / "ap";
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--mode", "host", "--server", "127.0.0.1:" + port, "--user", user.string()},
+         "liftoff_client: --server 127.0.0.1:" + port + ": it has no scheme"},
+        {{"--app", typo.string()}, "liftoff_client: --app " + typo.string() + ": there is no such folder"},
+        {{"--app", served.string(), "--yes"},
+         "liftoff_client: --app " + served.string() + ": it is not an application folder"},
+        {{"--app", app.string(), "--user", user.string(), "--frames", "ten"}, "liftoff_client: --frames ten: "},
+    };
+    for (const Case& c : cases) {
+        const ClientRun run = RunClient(c.args, cwd, 30s);
+        ASSERT_TRUE(run.ended) << c.reason;
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.output.rfind(c.reason, 0), 0u) << run.output;
+        EXPECT_FALSE(fs::exists(user)) << c.reason;
+        EXPECT_FALSE(fs::exists(typo.string() + "-user")) << c.reason;
+        EXPECT_FALSE(fs::exists(served.string() + "-user")) << c.reason;
+        EXPECT_TRUE(fs::is_empty(cwd)) << c.reason;
+    }
+    EXPECT_EQ(server.RequestCount(), 0);
 }
 
 }  // namespace
