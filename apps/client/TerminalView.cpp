@@ -9,6 +9,7 @@
 #include <exception>
 #include <utility>
 
+#include "debugger/DebuggerComponent.h"
 #include "host/core/Format.h"
 #include "host/core/Log.h"
 #include "host/engine/Application.h"
@@ -46,8 +47,16 @@ void TerminalView::Tick() {
         if (boxOpen_) std::erase(keys, host::KeyCode::Return);
     }
     bool keyed = false;
-    for (const host::KeyCode key : keys) keyed = gui_.HandleKey(key, host::GUI::Drawn()) || keyed;
+    if (GuiTakesKeys())
+        for (const host::KeyCode key : keys) keyed = gui_.HandleKey(key, host::GUI::Drawn()) || keyed;
     ShowGui(keyed);
+}
+
+bool TerminalView::GuiTakesKeys() {
+    // A key's click waits for the next pass, however late it comes; so only a GUI that draws now takes it.
+    if (host::GUI::PassFrame() < host::Time::FrameCount() - 1) return false;
+    const DebuggerComponent* debugger = DebuggerComponent::instance.Get();
+    return debugger == nullptr || (debugger->IsActiveAndEnabled() && debugger->ActiveWindow());
 }
 
 void TerminalView::ShowStatus(const StartController& screen) {

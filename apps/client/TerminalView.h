@@ -58,7 +58,8 @@ public:
     /// Reads the keys typed and feeds them to the engine, prints what changed on the screen since the
     /// last call and answers a shown box: with auto-confirm the call after the one that showed it
     /// presses OK; otherwise an Enter typed while it is shown does. An Enter typed while no box is shown
-    /// never confirms a later box. Then shows the GUI's last pass when it is recent.
+    /// never confirms a later box. The other keys act on the GUI only while it draws (a key typed while
+    /// the debugger is hidden never acts on it later). Then shows the GUI's last pass when it is recent.
     void Tick();
 
     /// Why the run cannot go on (the box's text included), once it cannot.
@@ -73,6 +74,11 @@ private:
     void Press(StartController& screen);
     /// Ends the run (once): records why, with the box's text, and asks the application to quit.
     void Fail(const std::string& why, const std::string& boxText);
+    /// Whether the GUI draws in this frame's pass, which the keys' clicks reach: it drew in the frame
+    /// before (the view knows what it shows) and the in-game debugger, when there is one, is still
+    /// shown (its chord may have hidden it earlier in this frame). Keys read while it does not reach only
+    /// the game.
+    static bool GuiTakesKeys();
     void ShowGui(bool keyed);
     /// The bytes the keyboard has ready.
     std::string ReadKeys();

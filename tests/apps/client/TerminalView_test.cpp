@@ -267,6 +267,49 @@ TEST_F(TerminalViewDebuggerTest, TheChordTypedOnTheTerminalOpensTheDebuggerWhose
     EXPECT_TRUE(Contains(page, "keys: Left/Right")) << page;
 }
 
+// Counts the frames in which Enter went down: what the game sees of the keyboard.
+class EnterCounter : public host::Component {
+public:
+    int downs = 0;
+
+protected:
+    void Update() override { downs += host::Input::GetKeyDown(host::KeyCode::Return) ? 1 : 0; }
+};
+
+TEST_F(TerminalViewDebuggerTest, AKeyPressedWhileTheDebuggerIsHiddenReachesOnlyTheGame) {
+    EnterCounter& game = scene->CreateObject("Game").AddComponent<EnterCounter>();
+    const auto chord = [&] {
+        Type("o");
+        Frames(2, 0.1);
+        Type("p");
+        Frames(2);
+        Frames(10, 0.1);  // O and P count as released again
+    };
+    chord();  // shows the debugger: its icon
+    ASSERT_TRUE(debugger->ActiveSelf());
+    ASSERT_TRUE(Contains(PrintedAfterLast("=== Debugger ==="), "keys: Enter presses"));
+    // Hides it; an Enter read in the very frame in which the chord hides it, then later ones.
+    Type("o");
+    Frames(2, 0.1);
+    Type("p");
+    Frame();  // reads P, which goes down in the next frame
+    Type("\n");
+    Frame();  // the chord hides the debugger before its pass, and the view reads Enter
+    ASSERT_FALSE(debugger->ActiveSelf());
+    Frames(10, 0.1);  // every key counts as released again
+    for (int frames : {1, 5}) {
+        Frames(frames);
+        Type("\n");
+        Frames(10, 0.1);
+    }
+    EXPECT_EQ(game.downs, 3);
+    chord();  // shows it again
+    Frames(3);
+    ASSERT_TRUE(debugger->ActiveSelf());
+    EXPECT_FALSE(DebuggerComponent::instance.Get()->ShowFullWindow()) << "a key of the hidden time acted";
+    EXPECT_TRUE(Contains(PrintedAfterLast("=== Debugger ==="), "keys: Enter presses"));
+}
+
 TEST_F(TerminalViewDebuggerTest, OAfterItsHoldTimeNoLongerCountsAsHeld) {
     Type("o");
     Frames(8, 0.1);
