@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ClientRun.h"
+#include "ClientProcess.h"
 #include "support/ContentServer.h"
 #include "support/TempFolder.h"
 
@@ -14,8 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::ClientRun;
-using testing::RunClient;
+using testing::ClientProcess;
+
+// How a run of the client ended: its exit status (-1: it did not end in time) and what it wrote.
+struct ClientRun {
+    int status;
+    std::string output;
+};
+ClientRun RunClient(const std::vector<std::string>& args, const fs::path& cwd) {
+    ClientProcess client(LIFTOFF_CLIENT, args, cwd);
+    const int status = client.Wait(30s);
+    return {status, client.Output()};
+}
 
 class ClientTest : public ::testing::Test {
 protected:
@@ -43,8 +53,8 @@ TEST_F(ClientTest, WithYesAVersionAddressAnswering404EndsTheRunWithStatus1AtTheF
     const std::string url = server.BaseUrl() + "/PC/verison.txt";
     const ClientRun run = RunClient({"--mode", "host", "--server", server.BaseUrl(), "--version-url", url, "--app",
                                      app.string(), "--user", user.string(), "--yes"},
-                                    cwd, 30s);
-    ASSERT_TRUE(run.ended) << "the client never gave up:\n" << run.output.substr(0, 2000);
+                                    cwd);
+    ASSERT_NE(run.status, -1) << "the client never gave up:\n" << run.output.substr(0, 2000);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(server.RequestCount("/PC/verison.txt"), 5);
     EXPECT_EQ(Count(run.output, "\n网络连接失败\n"), 5) << run.output;
@@ -73,8 +83,7 @@ TEST_F(ClientTest, ABadOptionEndsTheRunAtOnceWithStatus2AndTheReasonAndMakesNoth
         {{"--app", app.string(), "--user", user.string(), "--frames", "ten"}, "liftoff_client: --frames ten: "},
     };
     for (const Case& c : cases) {
-        const ClientRun run = RunClient(c.args, cwd, 30s);
-        ASSERT_TRUE(run.ended) << c.reason;
+        const ClientRun run = RunClient(c.args, cwd);
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_EQ(run.output.rfind(c.reason, 0), 0u) << run.output;
         EXPECT_FALSE(fs::exists(user)) << c.reason;
