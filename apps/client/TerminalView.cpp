@@ -9,8 +9,7 @@
 #include <exception>
 #include <utility>
 
-#include "boot/PatchEventMessageDefine.h"
-#include "bus/EventManager.h"
+#include "debugger/DebuggerComponent.h"
 #include "host/core/Format.h"
 #include "host/core/Log.h"
 #include "host/engine/Application.h"
@@ -26,32 +25,14 @@ namespace liftoff::client {
 
 namespace {
 
-using Messages = PatchEventMessageDefine;
-
-// The patch flow's failures, each of which shows a box whose OK retries the failed step.
-template <typename F>
-void ForEachFailureMessage(F&& f) {
-    f(host::TypeOf<Messages::StaticVersionUpdateFailed>());
-    f(host::TypeOf<Messages::PatchManifestUpdateFailed>());
-    f(host::TypeOf<Messages::WebFileDownloadFailed>());
-}
-
 constexpr const char* kClearScreen = "\x1b[H\x1b[2J";
 constexpr const char* kUseYes = "run with --yes to confirm boxes by themselves";
 
 }  // namespace
 
-TerminalView::TerminalView(StartController& screen, TerminalViewOptions options) : screen_(&screen), options_(options) {
-    const auto listener = EventListener::Bind<&TerminalView::OnFailureMessage>(this);
-    ForEachFailureMessage([&](const host::Type& type) { EventManager::AddListener(type, listener); });
-}
-
-TerminalView::~TerminalView() {
-    const auto listener = EventListener::Bind<&TerminalView::OnFailureMessage>(this);
-    ForEachFailureMessage([&](const host::Type& type) { EventManager::RemoveListener(type, listener); });
-}
-
-void TerminalView::OnFailureMessage(const std::shared_ptr<IEventMessage>&) { failureMessageSeen_ = true; }
+TerminalView::TerminalView(StartController& screen, TerminalViewOptions options)
+    : screen_(&screen),
+      options_(options) {}
 
 void TerminalView::Tick() {
     const double now = host::Time::RealtimeSinceStartup();
@@ -66,8 +47,16 @@ void TerminalView::Tick() {
         if (boxOpen_) std::erase(keys, host::KeyCode::Return);
     }
     bool keyed = false;
-    for (const host::KeyCode key : keys) keyed = gui_.HandleKey(key, host::GUI::Drawn()) || keyed;
+    if (GuiTakesKeys())
+        for (const host::KeyCode key : keys) keyed = gui_.HandleKey(key, host::GUI::Drawn()) || keyed;
     ShowGui(keyed);
+}
+
+bool TerminalView::GuiTakesKeys() {
+    // A key's click waits for the next pass, however late it comes; so only a GUI that draws now takes it.
+    if (host::GUI::PassFrame() < host::Time::FrameCount() - 1) return false;
+    const DebuggerComponent* debugger = DebuggerComponent::instance.Get();
+    return debugger == nullptr || (debugger->IsActiveAndEnabled() && debugger->ActiveWindow());
 }
 
 void TerminalView::ShowStatus(const StartController& screen) {
@@ -111,7 +100,7 @@ void TerminalView::ShowBox(StartController& screen, bool enter) {
         // A new box: show it now and answer it from the next call on.
         boxOpen_ = true;
         boxSeen_ = screen.MessageBoxCount();
-        const bool failureBox = std::exchange(failureMessageSeen_, false);
+        const bool failureBox = screen.MessageBoxIsFailure();
         Print("");
         Print(text);
         if (options_.autoConfirm) {

@@ -4,21 +4,20 @@
 // immediate-mode GUI draws (the in-game debugger while it is shown), its pass as text (GuiTextView.h).
 //
 // When a box cannot be answered the view fails the run: without keyboard input and without
-// auto-confirm at the first box, and with auto-confirm once the same failure box (a failed version,
-// manifest or download step) has come kMaxIdenticalFailureBoxes times. It then asks the application
-// to quit; Failure() holds why, with the box's text.
+// auto-confirm at the first box, and with auto-confirm once the same failure box (one the start screen
+// marks as a failure: the failed version fetch, the failed version, manifest or download step) has come
+// kMaxIdenticalFailureBoxes times. It then asks the application to quit; Failure() holds why, with the
+// box's text.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "GuiTextView.h"
 #include "KeyboardFeed.h"
-#include "bus/IEventMessage.h"
 #include "host/core/Object.h"
 
 namespace liftoff {
@@ -42,8 +41,7 @@ struct TerminalViewOptions {
 /// Mirrors one start screen and the GUI on the terminal. Call Tick() once per frame (or register it
 /// as a frame service: `host::Engine::FrameService::Bind<&TerminalView::Tick>(&view)`, the view
 /// outliving the registration). Refers to the screen weakly: once it is gone only the keys and the GUI
-/// are served. Listens on the message bus for the patch flow's failures from its construction to its
-/// destruction.
+/// are served.
 class TerminalView {
 public:
     /// With auto-confirm, the run fails when one failure box has come this many times.
@@ -54,14 +52,14 @@ public:
     static constexpr int kBarWidth = 30;
 
     TerminalView(StartController& screen, TerminalViewOptions options);
-    ~TerminalView();
     TerminalView(const TerminalView&) = delete;
     TerminalView& operator=(const TerminalView&) = delete;
 
     /// Reads the keys typed and feeds them to the engine, prints what changed on the screen since the
     /// last call and answers a shown box: with auto-confirm the call after the one that showed it
     /// presses OK; otherwise an Enter typed while it is shown does. An Enter typed while no box is shown
-    /// never confirms a later box. Then shows the GUI's last pass when it is recent.
+    /// never confirms a later box. The other keys act on the GUI only while it draws (a key typed while
+    /// the debugger is hidden never acts on it later). Then shows the GUI's last pass when it is recent.
     void Tick();
 
     /// Why the run cannot go on (the box's text included), once it cannot.
@@ -76,11 +74,15 @@ private:
     void Press(StartController& screen);
     /// Ends the run (once): records why, with the box's text, and asks the application to quit.
     void Fail(const std::string& why, const std::string& boxText);
+    /// Whether the GUI draws in this frame's pass, which the keys' clicks reach: it drew in the frame
+    /// before (the view knows what it shows) and the in-game debugger, when there is one, is still
+    /// shown (its chord may have hidden it earlier in this frame). Keys read while it does not reach only
+    /// the game.
+    static bool GuiTakesKeys();
     void ShowGui(bool keyed);
     /// The bytes the keyboard has ready.
     std::string ReadKeys();
     void Print(const std::string& line);
-    void OnFailureMessage(const std::shared_ptr<IEventMessage>& message);
 
     host::WeakRef<StartController> screen_;
     TerminalViewOptions options_;
@@ -93,7 +95,6 @@ private:
     std::uint64_t boxSeen_ = 0;
     bool boxOpen_ = false;
     std::uint64_t failedBox_ = 0;
-    bool failureMessageSeen_ = false;
     std::map<std::string, int> failureBoxes_;
 
     KeyboardFeed keyboard_;

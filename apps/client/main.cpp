@@ -6,12 +6,13 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ClientOptions.h"
 #include "ClientUsage.h"
 #include "TerminalMode.h"
 #include "TerminalView.h"
@@ -30,15 +31,6 @@ volatile bool g_stop = false;
 
 void OnSignal(int) { g_stop = true; }
 
-struct Options {
-    long long frames = 0;
-    bool yes = false;
-    liftoff::StartupSceneOptions scene;
-    std::string appFolder;
-    std::string userFolder;
-    liftoff::host::RuntimePlatform platform = liftoff::host::RuntimePlatform::Desktop;
-};
-
 void Usage(std::FILE* to) { std::fputs(liftoff::client::kUsage, to); }
 
 std::string DefaultAppFolder(const char* argv0) {
@@ -50,49 +42,11 @@ std::string DefaultAppFolder(const char* argv0) {
 #endif
 }
 
-bool Parse(int argc, char** argv, Options& o) {
-    o.scene.playMode = liftoff::host::ERunMode::Offline;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        std::optional<std::string> v;
-        if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            std::exit(0);
-        } else if (a == "--yes") {
-            o.yes = true;
-        } else if (a == "--mode" && (v = next())) {
-            if (*v == "offline") o.scene.playMode = liftoff::host::ERunMode::Offline;
-            else if (*v == "host") o.scene.playMode = liftoff::host::ERunMode::Host;
-            else return false;
-        } else if (a == "--server" && (v = next())) {
-            o.scene.hostServerIP = *v;
-        } else if (a == "--version" && (v = next())) {
-            o.scene.gameVersion = *v;
-        } else if (a == "--version-url" && (v = next())) {
-            o.scene.versionUrl = *v;
-        } else if (a == "--app" && (v = next())) {
-            o.appFolder = *v;
-        } else if (a == "--user" && (v = next())) {
-            o.userFolder = *v;
-        } else if (a == "--platform" && (v = next())) {
-            using P = liftoff::host::RuntimePlatform;
-            if (*v == "desktop") o.platform = P::Desktop;
-            else if (*v == "android") o.platform = P::Android;
-            else if (*v == "iphone") o.platform = P::IPhone;
-            else if (*v == "browser") o.platform = P::Browser;
-            else return false;
-        } else if (a == "--frames" && (v = next())) {
-            o.frames = std::atoll(v->c_str());
-        } else {
-            std::fprintf(stderr, "liftoff_client: bad option: %s\n", a.c_str());
-            return false;
-        }
-    }
-    return true;
+// Reports a bad command line: the reason, then the usage.
+int BadOptions(const std::string& why) {
+    std::fprintf(stderr, "liftoff_client: %s\n\n", why.c_str());
+    Usage(stderr);
+    return 2;
 }
 
 // Reports why the run could not go on.
@@ -105,13 +59,15 @@ int Failed(const std::string& why) {
 
 int main(int argc, char** argv) {
     using namespace liftoff;
-    Options options;
-    if (!Parse(argc, argv, options)) {
-        Usage(stderr);
-        return 2;
+    const client::ParsedOptions parsed =
+        client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), DefaultAppFolder(argv[0]));
+    if (parsed.error) return BadOptions(*parsed.error);
+    const client::ClientOptions& options = parsed.options;
+    if (options.help) {
+        Usage(stdout);
+        return 0;
     }
-    if (options.appFolder.empty()) options.appFolder = DefaultAppFolder(argv[0]);
-    if (options.userFolder.empty()) options.userFolder = options.appFolder + "-user";
+    if (auto why = client::MakeUserFolder(options.userFolder)) return BadOptions(*why);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -119,7 +75,6 @@ int main(int argc, char** argv) {
     host::Application::SetDataPath(options.appFolder + "/Data");
     host::Application::SetStreamingAssetsPath(options.appFolder + "/StreamingAssets");
     host::Application::SetPersistentDataPath(options.userFolder);
-    std::filesystem::create_directories(options.userFolder);
 
     host::Engine::Reset(std::make_shared<host::RealClock>());
     StartupScene scene = StartupScene::Build(options.scene);

@@ -2,6 +2,7 @@
 
 #include "boot/BundleStream.h"
 #include "boot/FsmManager.h"
+#include "boot/OperationEnd.h"
 #include "boot/PatchUpdater.h"
 #include "boot/StreamingAssetsHelper.h"
 #include "bus/EventManager.h"
@@ -23,9 +24,9 @@ void BootScene::Awake() {
     host::Application::SetRunInBackground(true);
 }
 
-void BootScene::Start() { StartCoroutine(StartTask()); }
+void BootScene::Start() { StartTask(); }
 
-host::Routine BootScene::StartTask() {
+void BootScene::StartTask() {
     if (PlayMode != ERunMode::Offline) PlayMode = ERunMode::Host;
     GamePlayMode = PlayMode;
     host::Log::Info(host::Format("资源系统运行模式：{0}", PlayMode));
@@ -49,8 +50,8 @@ host::Routine BootScene::StartTask() {
         parameters.FallbackHostServer = GetHostServerURL();
         operation = package->InitializeAsync(parameters);
     }
-    co_await operation;
-    PatchUpdater::Run();
+    // The flow starts in the frame in which the initialisation ends, whether it succeeded or not.
+    OnOperationEnd(operation, *this, [](host::InitializationOperation&) { PatchUpdater::Run(); });
 }
 
 std::string BootScene::GetHostServerURL() const {

@@ -49,8 +49,9 @@ private:
         std::uint32_t GetManagedReadBufferSize() override;
     };
 
-    /// Settles the run mode, sets up the asset-package service and starts the patch flow.
-    host::Routine StartTask();
+    /// Settles the run mode, sets up the asset-package service and starts the patch flow once the
+    /// package's initialisation has ended (in the frame it ends, while this component exists).
+    void StartTask();
     /// The content-server address: hostServerIP, the platform folder, then gameVersion percent-encoded
     /// as one path segment. A version of "." or ".." gives an address that the package refuses.
     std::string GetHostServerURL() const;

@@ -49,17 +49,22 @@ host::Task<> FsmPatchDone::Run() {
 }
 
 host::Task<std::shared_ptr<host::AssetHandle>> FsmPatchDone::LoadAssetAsync(std::string path) {
+    return AwaitLoad(host::AssetPackageService::LoadAssetAsync<host::TextAsset>(path));
+}
+
+host::Task<std::shared_ptr<host::AssetHandle>> FsmPatchDone::AwaitLoad(std::shared_ptr<host::AssetHandle> handle) {
     host::TaskCompletionSource<std::shared_ptr<host::AssetHandle>> source;
-    auto handle = host::AssetPackageService::LoadAssetAsync<host::TextAsset>(path);
     std::weak_ptr<host::AssetHandle> weak = handle;
     handle->AddCompleted(host::Delegate<void(host::AssetHandle&)>(
         [source, weak](host::AssetHandle&) mutable { source.TrySetResult(weak.lock()); }));
     co_return co_await source.GetTask();
 }
 
-host::Task<> FsmPatchDone::LoadMetadataForAOTAssemblies() {
-    for (const std::string& location : MetadataLibraries()) {
-        std::shared_ptr<host::TextAsset> asset = co_await LoadAssetAsync<host::TextAsset>(location);
+host::Task<> FsmPatchDone::LoadMetadataForAOTAssemblies(std::vector<std::shared_ptr<host::AssetHandle>> loads) {
+    const std::vector<std::string>& locations = MetadataLibraries();
+    for (std::size_t i = 0; i < locations.size(); ++i) {
+        const std::string& location = locations[i];
+        std::shared_ptr<host::TextAsset> asset = co_await AwaitAsset<host::TextAsset>(std::move(loads[i]));
         if (!asset) throw host::NullReferenceException("No text asset at " + location + ".");
         const std::vector<std::uint8_t>& bytes = asset->bytes();
         const host::EMetadataLoadResult ret =
@@ -75,8 +80,14 @@ host::Task<> FsmPatchDone::StartSequence() {
     IPatchScreen* screen = host::Engine::FindObjectOfType<IPatchScreen>();
     if (screen == nullptr) throw host::NullReferenceException("There is no start screen to detach.");
     screen->Disable();
-    co_await LoadMetadataForAOTAssemblies();
-    std::shared_ptr<host::AssetHandle> handle = co_await LoadAssetAsync(kGameLogic);
+    // Every library of the sequence is asked for at once, so that the service loads them all in one
+    // frame instead of one frame each; they are still taken, supplemented and logged one after another.
+    std::vector<std::shared_ptr<host::AssetHandle>> metadata;
+    for (const std::string& location : MetadataLibraries())
+        metadata.push_back(host::AssetPackageService::LoadAssetAsync<host::TextAsset>(location));
+    auto gameLogic = host::AssetPackageService::LoadAssetAsync<host::TextAsset>(kGameLogic);
+    co_await LoadMetadataForAOTAssemblies(std::move(metadata));
+    std::shared_ptr<host::AssetHandle> handle = co_await AwaitLoad(std::move(gameLogic));
     std::shared_ptr<host::TextAsset> asset = handle ? handle->GetAssetObject<host::TextAsset>() : nullptr;
     if (!asset)
         throw host::NullReferenceException(std::string("No text asset at ") + kGameLogic + ": " +

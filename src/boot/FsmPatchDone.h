@@ -37,24 +37,34 @@ public:
     /// dropped, so the asset stays loaded.
     template <typename T>
     static host::Task<std::shared_ptr<T>> LoadAssetAsync(std::string path) {
-        host::TaskCompletionSource<std::shared_ptr<T>> source;
-        auto handle = host::AssetPackageService::LoadAssetAsync<T>(path);
-        handle->AddCompleted(host::Delegate<void(host::AssetHandle&)>([source](host::AssetHandle& h) mutable {
-            std::shared_ptr<T> asset = h.GetAssetObject<T>();
-            if (!asset) host::Log::Error(h.Error());  // the cause, before the caller reports the missing asset
-            source.TrySetResult(std::move(asset));
-        }));
-        co_return co_await source.GetTask();
+        return AwaitAsset<T>(host::AssetPackageService::LoadAssetAsync<T>(path));
     }
 
     /// The metadata libraries, in the order they are supplemented.
     static const std::vector<std::string>& MetadataLibraries();
 
 private:
+    /// `handle`, a load asked for already, once it has ended.
+    static host::Task<std::shared_ptr<host::AssetHandle>> AwaitLoad(std::shared_ptr<host::AssetHandle> handle);
+    /// The asset of kind T of `handle`, a load asked for already, once it has ended (null when it failed,
+    /// its error logged); the handle is dropped.
+    template <typename T>
+    static host::Task<std::shared_ptr<T>> AwaitAsset(std::shared_ptr<host::AssetHandle> handle) {
+        host::TaskCompletionSource<std::shared_ptr<T>> source;
+        handle->AddCompleted(host::Delegate<void(host::AssetHandle&)>([source](host::AssetHandle& h) mutable {
+            std::shared_ptr<T> asset = h.GetAssetObject<T>();
+            if (!asset) host::Log::Error(h.Error());  // the cause, before the caller reports the missing asset
+            source.TrySetResult(std::move(asset));
+        }));
+        handle.reset();
+        co_return co_await source.GetTask();
+    }
+
     static host::Task<> Run();
     static host::Task<> StartSequence();
     static inline bool s_entered = false;
-    static host::Task<> LoadMetadataForAOTAssemblies();
+    /// Supplements the metadata libraries one after the other from `loads`, their loads in order.
+    static host::Task<> LoadMetadataForAOTAssemblies(std::vector<std::shared_ptr<host::AssetHandle>> loads);
     static inline std::shared_ptr<host::LoadedLibrary> _hotUpdateAss;
 };
 

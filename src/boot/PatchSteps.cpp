@@ -1,6 +1,7 @@
 // The first five patch steps. Each step sends its step message on entry (the start screen shows it
 // before the send returns), then does its work in a routine on the start-up component and ends by
-// entering the next step, or by reporting a finding or failure and waiting for the user.
+// entering the next step, or by reporting a finding or failure and waiting for the user. A step that
+// waits for a request of the package goes on as soon as the request ends (OperationEnd.h).
 #include "boot/BootScene.h"
 #include "boot/FsmCreateDownloader.h"
 #include "boot/FsmDownloadWebFiles.h"
@@ -8,6 +9,7 @@
 #include "boot/FsmPatchInit.h"
 #include "boot/FsmUpdateManifest.h"
 #include "boot/FsmUpdateStaticVersion.h"
+#include "boot/OperationEnd.h"
 #include "boot/PatchEventDispatcher.h"
 #include "boot/PatchUpdater.h"
 #include "host/assets/AssetPackageService.h"
@@ -54,14 +56,15 @@ void FsmUpdateStaticVersion::OnEnter() {
 host::Routine FsmUpdateStaticVersion::GetStaticVersion() {
     co_await host::WaitForSecondsRealtime{kPause};
     auto operation = DefaultPackage().UpdatePackageVersionAsync(true, kTimeout);
-    co_await operation;
-    if (operation->Status() == host::EOperationStatus::Succeed) {
-        PatchUpdater::SetPackageVersion(operation->PackageVersion());
-        FsmManager::Transition("FsmUpdateManifest");
-    } else {
-        host::Log::Warning(operation->Error());
-        PatchEventDispatcher::SendStaticVersionUpdateFailedMsg();
-    }
+    OnOperationEnd(operation, PatchRoutineRunner(), [](host::UpdatePackageVersionOperation& ended) {
+        if (ended.Status() == host::EOperationStatus::Succeed) {
+            PatchUpdater::SetPackageVersion(ended.PackageVersion());
+            FsmManager::Transition("FsmUpdateManifest");
+        } else {
+            host::Log::Warning(ended.Error());
+            PatchEventDispatcher::SendStaticVersionUpdateFailedMsg();
+        }
+    });
 }
 
 void FsmUpdateManifest::OnEnter() {
@@ -72,13 +75,14 @@ void FsmUpdateManifest::OnEnter() {
 host::Routine FsmUpdateManifest::UpdateManifest() {
     co_await host::WaitForSecondsRealtime{kPause};
     auto operation = DefaultPackage().UpdatePackageManifestAsync(PatchUpdater::PackageVersion(), true, kTimeout);
-    co_await operation;
-    if (operation->Status() == host::EOperationStatus::Succeed) {
-        FsmManager::Transition("FsmCreateDownloader");
-    } else {
-        host::Log::Warning(operation->Error());
-        PatchEventDispatcher::SendPatchManifestUpdateFailedMsg();
-    }
+    OnOperationEnd(operation, PatchRoutineRunner(), [](host::UpdatePackageManifestOperation& ended) {
+        if (ended.Status() == host::EOperationStatus::Succeed) {
+            FsmManager::Transition("FsmCreateDownloader");
+        } else {
+            host::Log::Warning(ended.Error());
+            PatchEventDispatcher::SendPatchManifestUpdateFailedMsg();
+        }
+    });
 }
 
 void FsmCreateDownloader::OnEnter() {

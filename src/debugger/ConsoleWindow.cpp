@@ -20,24 +20,6 @@ namespace {
 
 constexpr const char* kLineEnd = "\n";
 
-// Lower case by the invariant culture's simple mapping for the common alphabets (Latin, Latin-1,
-// Latin Extended-A, Greek, Cyrillic); other characters stay as they are.
-std::string ToLowerInvariant(std::string_view text) {
-    std::u16string units = host::text::ToUtf16(text);
-    for (char16_t& u : units) {
-        if ((u >= u'A' && u <= u'Z') || (u >= 0x00C0 && u <= 0x00DE && u != 0x00D7))
-            u = static_cast<char16_t>(u + 0x20);
-        else if (u >= 0x0100 && u <= 0x017F && u != 0x0130 && u != 0x0131 && u != 0x0138 && u != 0x0149 &&
-                 u != 0x017F) {
-            const bool evenUpper = (u < 0x0139) || (u > 0x0148 && u < 0x0179);
-            if (evenUpper ? (u % 2 == 0) : (u % 2 == 1)) u = static_cast<char16_t>(u + 1);
-        } else if (u >= 0x0391 && u <= 0x03AB && u != 0x03A2) u = static_cast<char16_t>(u + 0x20);
-        else if (u >= 0x0410 && u <= 0x042F) u = static_cast<char16_t>(u + 0x20);
-        else if (u >= 0x0400 && u <= 0x040F) u = static_cast<char16_t>(u + 0x50);
-    }
-    return host::text::ToUtf8(units);
-}
-
 }  // namespace
 
 DebuggerComponent::ConsoleWindow::ConsoleWindow() : searchContent("", nullptr, "Search for logs") {}
@@ -229,12 +211,13 @@ void DebuggerComponent::ConsoleWindow::OnDraw() {
         m_LogScrollPosition = GUILayout::BeginScrollView(m_LogScrollPosition);
         {
             const bool searching = showSearchText && !filterText.empty();
-            const std::string needle = searching ? ToLowerInvariant(filterText) : std::string();
+            // Case is ignored by folding both texts with the host's Unicode case folding.
+            const std::string needle = searching ? host::text::FoldCase(filterText) : std::string();
             bool selected = false;
             // A copy: a press may clear the queue while the list is walked.
             const std::vector<std::shared_ptr<LogNode>> nodes(m_LogNodes.begin(), m_LogNodes.end());
             for (const auto& node : nodes) {
-                if (searching && ToLowerInvariant(node->LogMessage()).find(needle) == std::string::npos) continue;
+                if (searching && host::text::FoldCase(node->LogMessage()).find(needle) == std::string::npos) continue;
                 switch (node->LogType()) {
                     case host::LogType::Log:
                         if (!m_InfoFilter) continue;

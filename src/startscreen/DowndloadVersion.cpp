@@ -40,7 +40,7 @@ host::Routine DowndloadVersion::DownFile(std::string url) {
 
     // Any answer outside 200-299 is a failed fetch, as is a transport error: an error page is no version.
     if (!request->IsSuccess()) {
-        Failed();
+        Failed(url, request->Error());
         co_return;
     }
 
@@ -48,7 +48,7 @@ host::Routine DowndloadVersion::DownFile(std::string url) {
     if (text == "." || text == "..") {
         host::Log::Error(
             host::Format("DowndloadVersion: the fetched version text \"{0}\" is not a usable version.", text));
-        Failed();
+        Failed(url, "the text is not a usable version.");
         co_return;
     }
     host::Log::Info("下载完成 : " + EscapeForLog(text));
@@ -63,14 +63,18 @@ host::Routine DowndloadVersion::DownFile(std::string url) {
     boot->SetEnabled(true);
 }
 
-void DowndloadVersion::Failed() {
-    host::Log::Error("下载失败");
+void DowndloadVersion::Failed(const std::string& url, std::string why) {
+    // The request's error may end with the address, which the line names first.
+    const std::string suffix = " (" + url + ")";
+    if (why.size() >= suffix.size() && why.compare(why.size() - suffix.size(), suffix.size(), suffix) == 0)
+        why.resize(why.size() - suffix.size());
+    host::Log::Error(host::Format("下载失败 : {0}: {1}", EscapeForLog(url), why));
     StartController* screen = controller.Get();
     if (screen == nullptr) {
         host::Log::Error("DowndloadVersion: no start screen to show the failed version fetch on; it is not retried.");
         return;
     }
-    screen->ShowMessageBox("网络连接失败", StartController::OkAction::Bind<&DowndloadVersion::Retry>(this));
+    screen->ShowFailureBox("网络连接失败", StartController::OkAction::Bind<&DowndloadVersion::Retry>(this));
 }
 
 void DowndloadVersion::Retry() { StartCoroutine(DownFile(urlPath)); }

@@ -28,8 +28,9 @@ private:
     /// the retry box. A text of "." or ".." is no version (it would name another folder of the content
     /// server) and fails the fetch. The logged text has its control characters escaped.
     host::Routine DownFile(std::string url);
-    /// Logs the failed fetch and shows the retry box.
-    void Failed();
+    /// Logs the failed fetch of `url` ("下载失败 : <url>: <why>", `why` the status or transport error)
+    /// and shows the retry box, a failure box of the start screen.
+    void Failed(const std::string& url, std::string why);
     /// The OK action of the failure box: fetches again, from `urlPath` as it is at the press.
     void Retry();
 

@@ -142,17 +142,17 @@ void StartController::OnHandleEvent(const std::shared_ptr<IEventMessage>& msg) {
     }
 
     if (dynamic_cast<const Messages::StaticVersionUpdateFailed*>(m) != nullptr) {
-        ShowMessageBox("更新静态版本失败，请检查网络状态.", TryUpdateStaticVersionAction());
+        ShowFailureBox("更新静态版本失败，请检查网络状态.", TryUpdateStaticVersionAction());
         return;
     }
 
     if (dynamic_cast<const Messages::PatchManifestUpdateFailed*>(m) != nullptr) {
-        ShowMessageBox("更新补丁清单失败，请检查网络状态.", TryUpdatePatchManifestAction());
+        ShowFailureBox("更新补丁清单失败，请检查网络状态.", TryUpdatePatchManifestAction());
         return;
     }
 
     if (const auto* failed = dynamic_cast<const Messages::WebFileDownloadFailed*>(m)) {
-        ShowMessageBox("下载文件失败 : " + failed->FileName, TryDownloadWebFilesAction());
+        ShowFailureBox("下载文件失败 : " + failed->FileName, TryDownloadWebFilesAction());
         return;
     }
 
@@ -160,11 +160,20 @@ void StartController::OnHandleEvent(const std::shared_ptr<IEventMessage>& msg) {
 }
 
 void StartController::ShowMessageBox(const std::string& content, OkAction ok) {
+    ShowBox(content, std::move(ok), false);
+}
+
+void StartController::ShowFailureBox(const std::string& content, OkAction retry) {
+    ShowBox(content, std::move(retry), true);
+}
+
+void StartController::ShowBox(const std::string& content, OkAction ok, bool failure) {
     host::SceneObject& box = Need(MsgBox);
     host::Label& text = Need(MsgText);
     host::Button& button = Need(Continue);
 
     ++_boxCount;
+    _boxIsFailure = failure;
     box.SetActive(true);
     text.SetText(content);
     _okAction = std::move(ok);

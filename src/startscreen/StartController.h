@@ -43,6 +43,12 @@ public:
     /// earlier box's action. A press of OK then runs `ok` (when set) and afterwards hides the box,
     /// unless the action itself showed a new box, which then stays on screen with its own action.
     void ShowMessageBox(const std::string& content, OkAction ok);
+    /// ShowMessageBox for a box that reports a failure and whose OK, `retry`, tries again: the patch
+    /// flow's three failure boxes and the failed version fetch. The box is marked as a failure box (see
+    /// MessageBoxIsFailure) until the next box is shown.
+    void ShowFailureBox(const std::string& content, OkAction retry);
+    /// Whether the box shown last reports a failure (shown by ShowFailureBox); false before any box.
+    bool MessageBoxIsFailure() const { return _boxIsFailure; }
 
     /// Takes the screen's listeners off the bus: it hears no further patch messages.
     void Disable() override;
@@ -89,8 +95,12 @@ private:
     host::WeakRef<host::Button> Continue;
     host::WeakRef<host::SceneObject> HealthTipsPanel;
 
+    /// Shows a box of either kind.
+    void ShowBox(const std::string& content, OkAction ok, bool failure);
+
     OkAction _okAction;
     std::uint64_t _boxCount = 0;
+    bool _boxIsFailure = false;
 };
 
 }  // namespace liftoff

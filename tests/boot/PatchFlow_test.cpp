@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "boot/BootScene.h"
 #include "boot/PatchEventDispatcher.h"
@@ -20,6 +23,7 @@
 #include "bus/EventManager.h"
 #include "host/assets/AssetPackageService.h"
 #include "host/engine/Application.h"
+#include "host/engine/Time.h"
 #include "host/net/HttpUrl.h"
 #include "host/ui/Button.h"
 #include "host/ui/Label.h"
@@ -98,6 +102,25 @@ protected:
     int Started() const {
         const auto all = log.All();
         return static_cast<int>(std::count(all.begin(), all.end(), kStarted));
+    }
+    /// The metadata lines logged, in order.
+    std::vector<std::string> MetadataLines() const {
+        std::vector<std::string> metadata;
+        for (const auto& line : log.Messages(host::LogType::Log))
+            if (line.rfind("LoadMetadataForAOTAssembly:", 0) == 0) metadata.push_back(line);
+        return metadata;
+    }
+    /// Launches offline and runs until the start sequence has failed, and a few frames more; the errors
+    /// that FsmPatchDone::StartFailed raised.
+    std::vector<std::string> LaunchUntilTheStartFails() {
+        std::vector<std::string> failures;
+        const host::Delegate<void(const std::string&)> onFailure([&](const std::string& e) { failures.push_back(e); });
+        FsmPatchDone::StartFailed().Add(onFailure);
+        Launch(host::ERunMode::Offline);
+        EXPECT_TRUE(RunUntil([&] { return !failures.empty(); }));
+        Frames(5);
+        FsmPatchDone::StartFailed().Remove(onFailure);
+        return failures;
     }
 
     // Replaces the shipped application with one built from the sample assets after `change` has
@@ -318,32 +341,90 @@ TEST_F(PatchFlowTest, MetadataFailureIsLoggedByNameAndTheGameStillStarts) {
     });
     Launch(host::ERunMode::Offline);
     ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
-    std::vector<std::string> metadata;
-    for (const auto& line : log.Messages(host::LogType::Log))
-        if (line.rfind("LoadMetadataForAOTAssembly:", 0) == 0) metadata.push_back(line);
-    EXPECT_EQ(metadata, (std::vector<std::string>{
-                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/mscorlib.dll. mode:SuperSet ret:Success",
-                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/System.dll. mode:SuperSet ret:BadImageFormat",
-                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/System.Core.dll. mode:SuperSet ret:Success",
-                            "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/ThirdPart.dll. mode:SuperSet ret:Success"}));
+    EXPECT_EQ(MetadataLines(),
+              (std::vector<std::string>{
+                  "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/mscorlib.dll. mode:SuperSet ret:Success",
+                  "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/System.dll. mode:SuperSet ret:BadImageFormat",
+                  "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/System.Core.dll. mode:SuperSet ret:Success",
+                  "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/ThirdPart.dll. mode:SuperSet ret:Success"}));
     EXPECT_EQ(Started(), 1);
 }
 
 TEST_F(PatchFlowTest, MissingGameLogicEndsTheSequenceWithItsCauseAndRaisesTheStartFailure) {
     ShipPackageFrom([](const fs::path& input) { fs::remove(input / "Assets/Bundle/DLL/HotUpdate.dll"); });
-    std::vector<std::string> failures;
-    const host::Delegate<void(const std::string&)> onFailure([&](const std::string& e) { failures.push_back(e); });
-    FsmPatchDone::StartFailed().Add(onFailure);
-    Launch(host::ERunMode::Offline);
-    ASSERT_TRUE(RunUntil([&] { return !log.Messages(host::LogType::Exception).empty(); }));
-    Frames(5);
-    FsmPatchDone::StartFailed().Remove(onFailure);
+    const std::vector<std::string> failures = LaunchUntilTheStartFails();
+    EXPECT_EQ(log.Messages(host::LogType::Exception).size(), 1u);
     EXPECT_EQ(Started(), 0);
     EXPECT_EQ(Status(), "更新完成 !!!");
     ASSERT_EQ(failures.size(), 1u);
     // The error names the asset and why it could not be loaded.
     EXPECT_NE(failures[0].find("Assets/Bundle/DLL/HotUpdate.dll"), std::string::npos) << failures[0];
     EXPECT_NE(failures[0].find("has no asset at"), std::string::npos) << failures[0];
+}
+
+// The frame in which each line was logged.
+class FrameLog {
+public:
+    FrameLog() { host::Log::MessageReceived().Add(hook_); }
+    ~FrameLog() { host::Log::MessageReceived().Remove(hook_); }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    /// The frame of the first line `line`; -1 when it was not logged.
+    int FrameOf(const std::string& line) const {
+        for (const auto& [text, frame] : lines_)
+            if (text == line) return frame;
+        return -1;
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> lines_;
+    host::Log::Hook hook_{[this](const std::string& message, const std::string&, host::LogType) {
+        lines_.emplace_back(message, host::Time::FrameCount());
+    }};
+};
+
+// Frames of 1/32 s: each pause of half a second is 16 frames exactly. A request of the package goes on in
+// the frame in which it ends, and the five libraries of the last step load in one frame.
+TEST_F(PatchFlowTest, OfflineTheFlowWaitsOnlyItsPausesAndTheGameLogicStartsInTheFrameOfTheLastStep) {
+    FrameLog frames;
+    Launch(host::ERunMode::Offline);
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    const int run = frames.FrameOf("开始补丁更新...");
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(frames.FrameOf("FSM change FsmPatchInit to FsmUpdateStaticVersion"), run + 16);
+    EXPECT_EQ(frames.FrameOf("FSM change FsmUpdateStaticVersion to FsmUpdateManifest"), run + 32);
+    EXPECT_EQ(frames.FrameOf("FSM change FsmUpdateManifest to FsmCreateDownloader"), run + 48);
+    EXPECT_EQ(frames.FrameOf("FSM change FsmCreateDownloader to FsmPatchDone"), run + 64);
+    EXPECT_EQ(frames.FrameOf("LoadMetadataForAOTAssembly:Assets/Bundle/DLL/ThirdPart.dll. mode:SuperSet ret:Success"),
+              run + 64);
+    EXPECT_EQ(frames.FrameOf(kStarted), run + 64);
+}
+
+// The libraries are asked for together, yet taken one after another: a missing one ends the sequence
+// there, and none after it is supplemented.
+TEST_F(PatchFlowTest, AMissingMetadataLibraryEndsTheSequenceThereAndTheGameLogicIsNotStarted) {
+    ShipPackageFrom([](const fs::path& input) { fs::remove(input / "Assets/Bundle/DLL/System.dll"); });
+    const std::vector<std::string> failures = LaunchUntilTheStartFails();
+    EXPECT_EQ(MetadataLines(),
+              (std::vector<std::string>{
+                  "LoadMetadataForAOTAssembly:Assets/Bundle/DLL/mscorlib.dll. mode:SuperSet ret:Success"}));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "No text asset at Assets/Bundle/DLL/System.dll.");
+    const auto errors = log.Messages(host::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Assets/Bundle/DLL/System.dll"), std::string::npos) << errors[0];
+    EXPECT_EQ(Started(), 0);
+}
+
+// The flow goes on from the initialisation's end only while the start-up component exists, as a
+// routine of it would.
+TEST_F(PatchFlowTest, AStartUpComponentDestroyedBeforeTheInitialisationEndsStartsNoFlow) {
+    Launch(host::ERunMode::Offline);
+    Frame(1.0 / 32);  // the component starts and begins the initialisation
+    host::Engine::Destroy(scene.bootScene->GetSceneObject());
+    Frames(40, 1.0 / 32);
+    EXPECT_FALSE(log.Contains("开始补丁更新..."));
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "");
 }
 
 TEST_F(PatchFlowTest, WithoutAStartScreenTheSequenceStopsAfterTheDoneLine) {

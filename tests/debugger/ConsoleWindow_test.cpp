@@ -230,6 +230,40 @@ TEST_F(ConsoleWindowTest, SearchMatchesTheMessageIgnoringCaseAndHidingTheFieldSh
     EXPECT_EQ(DrawnRecords().size(), 4u);
 }
 
+// Upper and lower case of many scripts, in both directions (Y with diaeresis and Armenian among them).
+TEST_F(ConsoleWindowTest, SearchIgnoresCaseInEveryScriptByUnicodeCaseFolding) {
+    struct Case {
+        const char* message;
+        const char* search;
+        bool found;
+    };
+    const Case cases[] = {
+        {"\u0178es", "\u00FF", true},                        // Y with diaeresis
+        {"\u0540\u0531\u0545", "\u0570\u0561\u0575", true},  // Armenian
+        {"\u0570\u0561\u0575", "\u0540\u0531", true},
+        {"\u10A0\u10A1", "\u2D00\u2D01", true},              // Georgian
+        {"\u01C4 x", "\u01C6", true},                        // Latin Extended-B
+        {"\u0500\u0502", "\u0501\u0503", true},              // Cyrillic Supplement
+        {"\u2C00", "\u2C30", true},                          // Glagolitic
+        {"\u1E00\u1E9E", "\u1E01\u00DF", true},              // Latin Extended Additional, capital sharp s
+        {"\u13A0", "\uAB70", true},                          // Cherokee
+        {"\uFF21\uFF22", "\uFF41\uFF42", true},              // full-width
+        {"\U00010400", "\U00010428", true},                  // Deseret
+        {"\u03A3\u039F\u03A6", "\u03C3\u03BF\u03C6", true},  // Greek
+        {"\u0414\u041E\u041C", "\u0434\u043E\u043C", true},  // Cyrillic
+    };
+    console->SetMaxLine(1);  // each case's message alone
+    host::GuiInput::Click("Search for logs");
+    Draw();
+    for (const Case& c : cases) {
+        host::Log::Info(c.message);
+        host::GuiInput::Type(0, c.search);
+        Draw();  // the typed text arrives
+        Draw();
+        EXPECT_EQ(DrawnRecords().size(), c.found ? 1u : 0u) << c.message << " / " << c.search;
+    }
+}
+
 TEST_F(ConsoleWindowTest, FiltersHideTheirLevelAndDeselectTheHiddenRecord) {
     host::Log::Info("info");
     host::Log::Write(LogType::Exception, "fatal", "at somewhere");

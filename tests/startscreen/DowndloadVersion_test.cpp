@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "boot/BootScene.h"
 #include "boot/FsmManager.h"
@@ -144,23 +145,34 @@ TEST_F(DowndloadVersionTest, DotVersionTextIsAFailedFetchShownInTheRetryBox) {
         const auto errors = log.Messages(LogType::Error);
         ASSERT_EQ(errors.size(), 2u);
         EXPECT_NE(errors[0].find("is not a usable version"), std::string::npos) << errors[0];
-        EXPECT_EQ(errors[1], "下载失败");
+        EXPECT_EQ(errors[1], "下载失败 : " + Url("/version.txt") + ": the text is not a usable version.");
+        EXPECT_TRUE(screen->MessageBoxIsFailure());
         EXPECT_FALSE(boot->Enabled());
         EXPECT_EQ(boot->gameVersion, "100");
     }
 }
 
+// The failure is logged with the address and the server's status or the transport's error.
 TEST_F(DowndloadVersionTest, ErrorStatusOrNoServerIsAFailedFetchShownInTheRetryBox) {
     server->SetFault("/broken.txt", ContentServer::Fault::ErrorStatus, 500);
     const std::string down = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/version.txt";
+    const std::pair<std::string, std::string> cases[] = {
+        {Url("/missing.txt"), "The server answered with status 404."},
+        {Url("/broken.txt"), "The server answered with status 500."},
+        {down, "onnect"},  // the transport's own words for a refused connection
+    };
     std::uint64_t boxes = 0;
-    for (const std::string& url : {Url("/missing.txt"), Url("/broken.txt"), down}) {
+    for (const auto& [url, why] : cases) {
         log.Clear();
         Create(url);
         ASSERT_TRUE(RunUntilBox(++boxes)) << url;
         EXPECT_TRUE(BoxShown());
         EXPECT_EQ(BoxText(), "网络连接失败");
-        EXPECT_EQ(log.Messages(LogType::Error), (std::vector<std::string>{"下载失败"}));
+        EXPECT_TRUE(screen->MessageBoxIsFailure());
+        const auto errors = log.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u) << url;
+        EXPECT_EQ(errors[0].rfind("下载失败 : " + url + ": ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(why), std::string::npos) << errors[0];
         EXPECT_TRUE(log.Messages(LogType::Log).empty()) << "an error page is no version";
         EXPECT_FALSE(boot->Enabled());
         EXPECT_EQ(boot->gameVersion, "100");
@@ -200,7 +212,7 @@ TEST_F(DowndloadVersionTest, WithoutAStartScreenAFailedFetchIsLoggedAndNotRetrie
     Create(Url("/missing.txt"), /*withScreen=*/false);
     ASSERT_TRUE(RunUntil([&] { return log.Messages(LogType::Error).size() >= 2; }));
     const auto errors = log.Messages(LogType::Error);
-    EXPECT_EQ(errors[0], "下载失败");
+    EXPECT_EQ(errors[0], "下载失败 : " + Url("/missing.txt") + ": The server answered with status 404.");
     EXPECT_NE(errors[1].find("no start screen"), std::string::npos) << errors[1];
     EXPECT_FALSE(boot->Enabled());
     EXPECT_EQ(server->RequestCount("/missing.txt"), 1);

@@ -180,32 +180,51 @@ TEST_F(StartControllerTest, ProgressWithATotalOfZeroBytesShowsAnEmptyBarNotNaN) 
     EXPECT_EQ(Progress(), "1/2 0.0MB/0.0MB");
 }
 
+// The three failures are failure boxes; the update found is not.
 TEST_F(StartControllerTest, EachBoxShowsItsTextAndItsOkEntersItsStep) {
     struct Case {
         std::function<void()> send;
         const char* text;
         const char* step;
+        bool failure;
     } const cases[] = {
         {[] { PatchEventDispatcher::SendFoundUpdateFilesMsg(5, 3670016); }, "找到更新补丁文件，总数 5, 总大小 3.5MB",
-         "FsmDownloadWebFiles"},
+         "FsmDownloadWebFiles", false},
         {[] { PatchEventDispatcher::SendStaticVersionUpdateFailedMsg(); }, "更新静态版本失败，请检查网络状态.",
-         "FsmUpdateStaticVersion"},
+         "FsmUpdateStaticVersion", true},
         {[] { PatchEventDispatcher::SendPatchManifestUpdateFailedMsg(); }, "更新补丁清单失败，请检查网络状态.",
-         "FsmUpdateManifest"},
+         "FsmUpdateManifest", true},
         {[] { PatchEventDispatcher::SendWebFileDownloadFailedMsg("Assets/a b.bundle", "HTTP 500"); },
-         "下载文件失败 : Assets/a b.bundle", "FsmCreateDownloader"},
+         "下载文件失败 : Assets/a b.bundle", "FsmCreateDownloader", true},
+        {[] { PatchEventDispatcher::SendFoundUpdateFilesMsg(1, 1); }, "找到更新补丁文件，总数 1, 总大小 0.1MB",
+         "FsmDownloadWebFiles", false},
     };
+    EXPECT_FALSE(screen->MessageBoxIsFailure()) << "no box yet";
     for (const auto& c : cases) {
         entered.clear();
         c.send();
         EXPECT_TRUE(BoxShown()) << c.text;
         EXPECT_EQ(BoxText(), c.text);
+        EXPECT_EQ(screen->MessageBoxIsFailure(), c.failure) << c.text;
         EXPECT_TRUE(entered.empty()) << "nothing moves before the press";
         EXPECT_TRUE(Press());
         EXPECT_EQ(entered, (std::vector<std::string>{c.step}));
         EXPECT_EQ(FsmManager::CurrentNodeName(), c.step);
         EXPECT_FALSE(BoxShown());
     }
+}
+
+TEST_F(StartControllerTest, AFailureBoxShowsLikeAnyBoxAndIsMarkedUntilTheNextBox) {
+    int retries = 0;
+    screen->ShowFailureBox("网络连接失败", StartController::OkAction([&] { ++retries; }));
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(BoxText(), "网络连接失败");
+    EXPECT_TRUE(screen->MessageBoxIsFailure());
+    EXPECT_TRUE(Press());
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(BoxShown());
+    screen->ShowMessageBox("notice", nullptr);
+    EXPECT_FALSE(screen->MessageBoxIsFailure());
 }
 
 TEST_F(StartControllerTest, SecondBoxBeforeAPressReplacesTextAndActionAndOnePressRunsItOnce) {

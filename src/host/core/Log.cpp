@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "host/core/Errors.h"
@@ -10,10 +11,13 @@ namespace liftoff::host {
 
 namespace {
 
+// A message logged from inside a hook, delivered after the current one to every hook but its origin.
 struct Pending {
     LogType type;
     std::string message;
     std::string stackTrace;
+    LogHook origin;  // the hook that logged it
+    int depth = 0;   // how many hooks' answers deep it lies
 };
 
 struct State {
@@ -21,7 +25,11 @@ struct State {
     bool echo = true;
     Log::HookErrorSink hookErrorSink;
     bool delivering = false;
-    std::vector<Pending> pending;  // logged from inside a hook, delivered after the current message
+    std::vector<Pending> pending;
+    // While a message is being delivered: its depth, and the hook being called (null between hooks).
+    int depth = 0;
+    const LogHook* calling = nullptr;
+    bool chainCut = false;  // a message past the depth limit was dropped in this delivery
 };
 
 State& S() {
@@ -110,22 +118,26 @@ bool LogHooks::Contains(const LogHook& hook) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.removed && e.hook == hook; });
 }
 
-void LogHooks::Dispatch(const std::string& message, const std::string& stackTrace, LogType type) {
+void LogHooks::Dispatch(const std::string& message, const std::string& stackTrace, LogType type, const LogHook* skip) {
+    State& s = S();
     dispatching_ = true;
-    ScopeExit done([this] {
+    ScopeExit done([this, &s] {
+        s.calling = nullptr;
         dispatching_ = false;
         Compact();
     });
     // Hooks added during the dispatch sit past `count` and wait for the next message.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (entries_[i].removed) continue;
+        if (entries_[i].removed || (skip != nullptr && entries_[i].hook == *skip)) continue;
         const LogHook hook = entries_[i].hook;  // the list may grow or the hook remove itself meanwhile
+        s.calling = &hook;
         try {
             hook(message, stackTrace, type);
         } catch (...) {
             Log::ReportHookError();
         }
+        s.calling = nullptr;
     }
 }
 
@@ -142,9 +154,8 @@ bool Log::TerminalEcho() { return S().echo; }
 
 void Log::SetHookErrorSink(HookErrorSink sink) { S().hookErrorSink = std::move(sink); }
 
-void Log::ReportHookError() noexcept {
+void Log::ReportToSink(const std::string& text) noexcept {
     try {
-        const std::string text = "A log hook failed: " + DescribeCurrentError();
         if (S().hookErrorSink) {
             const HookErrorSink sink = S().hookErrorSink;
             sink(text);
@@ -157,28 +168,49 @@ void Log::ReportHookError() noexcept {
     }
 }
 
-void Log::Deliver(LogType type, const std::string& message, const std::string& stackTrace) {
+void Log::ReportHookError() noexcept {
+    try {
+        ReportToSink("A log hook failed: " + DescribeCurrentError());
+    } catch (...) {
+        ReportLogFailure();
+    }
+}
+
+void Log::Deliver(LogType type, const std::string& message, const std::string& stackTrace, const Hook* skip) {
     if (S().echo) Echo(type, message);
-    S().hooks.Dispatch(message, stackTrace, type);
+    S().hooks.Dispatch(message, stackTrace, type, skip);
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) noexcept {
     try {
         State& s = S();
         if (s.delivering) {
-            s.pending.push_back(Pending{type, std::string(message), std::string(stackTrace)});
+            // Logged by a hook: queued one level deeper than the message it answers, or dropped past the limit.
+            const int depth = s.depth + 1;
+            if (depth <= kMaxHookDepth) {
+                s.pending.push_back(Pending{type, std::string(message), std::string(stackTrace),
+                                            s.calling != nullptr ? *s.calling : LogHook(), depth});
+            } else if (!std::exchange(s.chainCut, true)) {
+                ReportToSink("Log hooks logged in answer to each other more than " + std::to_string(kMaxHookDepth) +
+                             " levels deep; the deeper messages were dropped, the first of them: \"" +
+                             std::string(message) + "\"");
+            }
             return;
         }
         s.delivering = true;
         ScopeExit done([&s] {
             s.delivering = false;
+            s.depth = 0;
+            s.chainCut = false;
             s.pending.clear();
         });
-        Deliver(type, std::string(message), std::string(stackTrace));
-        // Messages logged by hooks, in order; they may log further ones, which join the end.
+        Deliver(type, std::string(message), std::string(stackTrace), nullptr);
+        // Messages logged by hooks, in order; they may log further ones, which join the end. None goes
+        // back to the hook that logged it.
         for (std::size_t i = 0; i < s.pending.size(); ++i) {
             Pending next = std::move(s.pending[i]);
-            Deliver(next.type, next.message, next.stackTrace);
+            s.depth = next.depth;
+            Deliver(next.type, next.message, next.stackTrace, next.origin ? &next.origin : nullptr);
         }
     } catch (...) {
         ReportLogFailure();

@@ -6,7 +6,9 @@
 //   (never through the log, so it cannot recurse), and the other hooks and the caller go on;
 // - a hook removed during a dispatch (also by the destructor of its object) is not called after that;
 //   one added during a dispatch is first called for the next message;
-// - a message logged from inside a hook is delivered whole, to every hook, after the current one.
+// - a message logged from inside a hook is delivered whole after the current one, to every hook but the
+//   one that logged it; a chain of messages that hooks log in answer to each other ends at
+//   Log::kMaxHookDepth levels, the cut reported once on standard error.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +56,8 @@ private:
         LogHook hook;
         bool removed = false;
     };
-    void Dispatch(const std::string& message, const std::string& stackTrace, LogType type);
+    /// Calls every hook but those equal to `skip` (when set).
+    void Dispatch(const std::string& message, const std::string& stackTrace, LogType type, const LogHook* skip);
     void Compact();
 
     std::vector<Entry> entries_;
@@ -65,8 +68,13 @@ private:
 class Log {
 public:
     using Hook = LogHook;
-    /// Receives the text of an error thrown by a hook.
+    /// Receives the report of a hook's failure: an error it threw, or a chain of answers that was cut.
     using HookErrorSink = std::function<void(std::string_view)>;
+
+    /// How many levels deep hooks may log in answer to each other: a message logged by code outside the
+    /// hooks is level 0, one logged by a hook while it receives a message of level n is level n + 1.
+    /// A message past this level is dropped (not echoed, not delivered).
+    static constexpr int kMaxHookDepth = 4;
 
     static void Info(std::string_view message) noexcept;
     static void Warning(std::string_view message) noexcept;
@@ -86,14 +94,18 @@ public:
     static void SetTerminalEcho(bool on);
     static bool TerminalEcho();
 
-    /// Where an error thrown by a hook is reported, as "A log hook failed: <Kind>: <message>"; standard
-    /// error when none is set (null restores it). An error thrown by the sink itself is dropped.
+    /// Where the hooks' failures are reported: an error thrown by a hook as "A log hook failed: <Kind>:
+    /// <message>"; a chain of their answers cut past kMaxHookDepth, once per message logged outside the
+    /// hooks, as "Log hooks logged in answer to each other more than <n> levels deep; the deeper messages
+    /// were dropped, the first of them: "<message>"". Standard error when none is set (null restores
+    /// it). An error thrown by the sink itself is dropped.
     static void SetHookErrorSink(HookErrorSink sink);
 
 private:
     friend class LogHooks;
-    static void Deliver(LogType type, const std::string& message, const std::string& stackTrace);
+    static void Deliver(LogType type, const std::string& message, const std::string& stackTrace, const Hook* skip);
     static void ReportHookError() noexcept;
+    static void ReportToSink(const std::string& text) noexcept;
 };
 
 }  // namespace liftoff::host

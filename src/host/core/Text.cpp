@@ -203,6 +203,24 @@ char32_t FoldCase(char32_t cp) {
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
 }
 
+std::string FoldCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            out += static_cast<char>(FoldCase(static_cast<char32_t>(byte)));
+            ++i;
+            continue;
+        }
+        const Decoded d = Decode(utf8, i);
+        if (d.valid) AppendCodePoint(out, FoldCase(d.codePoint));
+        else out.append(utf8.substr(i, d.length));
+        i += d.length;
+    }
+    return out;
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;

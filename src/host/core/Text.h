@@ -66,6 +66,10 @@ std::string_view Trim(std::string_view s);
 /// The simple case folding of `cp` (Unicode's one-to-one mapping, without the Turkic special cases):
 /// 'A' and 'a' both fold to 'a', 'Ä' to 'ä', 'Σ' and 'ς' to 'σ', the Kelvin sign to 'k'.
 char32_t FoldCase(char32_t cp);
+/// `utf8` with each code point case-folded by FoldCase; ill-formed subparts are kept byte for byte. Two
+/// texts that differ only in case fold to the same text, so a search that ignores case folds both the
+/// text and what it looks for.
+std::string FoldCase(std::string_view utf8);
 /// Whether `a` and `b` are the same text once each code point is case-folded. Ill-formed subparts
 /// compare by their bytes, so two different invalid names never match.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -168,6 +169,46 @@ TEST_F(TerminalViewTest, AutoConfirmGivesUpWhenTheSameFailureBoxHasComeTheFifthT
     EXPECT_TRUE(host::Application::IsQuitRequested());
 }
 
+// Whichever part of the start-up shows a failure box, the fifth identical one ends the run; the box of
+// an update found is no failure and is confirmed however often it comes.
+TEST_F(TerminalViewTest, AutoConfirmGivesUpOnTheFifthIdenticalBoxOfEveryFailureKindAndNeverOnTheUpdateBox) {
+    struct Case {
+        const char* kind;
+        std::function<void(StartController&)> show;
+        const char* text;
+        bool failure;
+    };
+    const Case cases[] = {
+        {"version fetch", [](StartController& s) { s.ShowFailureBox("网络连接失败", {}); }, "网络连接失败", true},
+        {"version", [](StartController&) { PatchEventDispatcher::SendStaticVersionUpdateFailedMsg(); },
+         "更新静态版本失败，请检查网络状态.", true},
+        {"manifest", [](StartController&) { PatchEventDispatcher::SendPatchManifestUpdateFailedMsg(); },
+         "更新补丁清单失败，请检查网络状态.", true},
+        {"download", [](StartController&) { PatchEventDispatcher::SendWebFileDownloadFailedMsg("a.bundle", "x"); },
+         "下载文件失败 : a.bundle", true},
+        {"update found", [](StartController&) { PatchEventDispatcher::SendFoundUpdateFilesMsg(1, 1024); },
+         "找到更新补丁文件，总数 1, 总大小 0.1MB", false},
+    };
+    for (const Case& c : cases) {
+        TerminalView view(*screen, Options(true, -1));
+        int shown = 0;
+        while (!view.Failure() && shown < 2 * TerminalView::kMaxIdenticalFailureBoxes) {
+            c.show(*screen);
+            ++shown;
+            view.Tick();  // shows the box
+            view.Tick();  // presses its OK
+        }
+        if (c.failure) {
+            EXPECT_EQ(shown, TerminalView::kMaxIdenticalFailureBoxes) << c.kind;
+            ASSERT_TRUE(view.Failure().has_value()) << c.kind;
+            EXPECT_TRUE(Contains(*view.Failure(), "the same failure box has come 5 times")) << *view.Failure();
+            EXPECT_TRUE(Contains(*view.Failure(), c.text)) << *view.Failure();
+        } else {
+            EXPECT_FALSE(view.Failure().has_value()) << c.kind;
+        }
+    }
+}
+
 TEST_F(TerminalViewTest, DifferentFailureBoxesAreCountedApart) {
     TerminalView view(*screen, Options(true, -1));
     for (int round = 0; round < TerminalView::kMaxIdenticalFailureBoxes - 1; ++round) {
@@ -224,6 +265,49 @@ TEST_F(TerminalViewDebuggerTest, TheChordTypedOnTheTerminalOpensTheDebuggerWhose
     EXPECT_TRUE(Contains(page, "[ ] LockScroll")) << page;
     EXPECT_TRUE(Contains(page, "a line for the console")) << page;
     EXPECT_TRUE(Contains(page, "keys: Left/Right")) << page;
+}
+
+// Counts the frames in which Enter went down: what the game sees of the keyboard.
+class EnterCounter : public host::Component {
+public:
+    int downs = 0;
+
+protected:
+    void Update() override { downs += host::Input::GetKeyDown(host::KeyCode::Return) ? 1 : 0; }
+};
+
+TEST_F(TerminalViewDebuggerTest, AKeyPressedWhileTheDebuggerIsHiddenReachesOnlyTheGame) {
+    EnterCounter& game = scene->CreateObject("Game").AddComponent<EnterCounter>();
+    const auto chord = [&] {
+        Type("o");
+        Frames(2, 0.1);
+        Type("p");
+        Frames(2);
+        Frames(10, 0.1);  // O and P count as released again
+    };
+    chord();  // shows the debugger: its icon
+    ASSERT_TRUE(debugger->ActiveSelf());
+    ASSERT_TRUE(Contains(PrintedAfterLast("=== Debugger ==="), "keys: Enter presses"));
+    // Hides it; an Enter read in the very frame in which the chord hides it, then later ones.
+    Type("o");
+    Frames(2, 0.1);
+    Type("p");
+    Frame();  // reads P, which goes down in the next frame
+    Type("\n");
+    Frame();  // the chord hides the debugger before its pass, and the view reads Enter
+    ASSERT_FALSE(debugger->ActiveSelf());
+    Frames(10, 0.1);  // every key counts as released again
+    for (int frames : {1, 5}) {
+        Frames(frames);
+        Type("\n");
+        Frames(10, 0.1);
+    }
+    EXPECT_EQ(game.downs, 3);
+    chord();  // shows it again
+    Frames(3);
+    ASSERT_TRUE(debugger->ActiveSelf());
+    EXPECT_FALSE(DebuggerComponent::instance.Get()->ShowFullWindow()) << "a key of the hidden time acted";
+    EXPECT_TRUE(Contains(PrintedAfterLast("=== Debugger ==="), "keys: Enter presses"));
 }
 
 TEST_F(TerminalViewDebuggerTest, OAfterItsHoldTimeNoLongerCountsAsHeld) {

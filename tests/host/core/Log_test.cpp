@@ -105,24 +105,79 @@ TEST_F(LogTest, AHookAddedDuringADispatchIsFirstCalledForTheNextMessage) {
     EXPECT_EQ(journal, (std::vector<std::string>{"adder:add", "adder:next", "added:next"}));
 }
 
-TEST_F(LogTest, AMessageLoggedFromAHookIsDeliveredWholeAfterTheCurrentOne) {
+TEST_F(LogTest, AMessageLoggedFromAHookIsDeliveredWholeAfterTheCurrentOneToEveryHookButTheOneThatLoggedIt) {
     Recorder a("a", journal), b("b", journal);
     a.action = [](const std::string& message) {
         if (message == "outer") {
             Log::Warning("inner 1");
             Log::Error("inner 2");
         }
+    };
+    b.action = [](const std::string& message) {
         if (message == "inner 1") Log::Info("innermost");
     };
     a.Subscribe();
     b.Subscribe();
     Log::Info("outer");
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:outer", "b:outer", "a:inner 1", "b:inner 1", "a:inner 2",
-                                                 "b:inner 2", "a:innermost", "b:innermost"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:outer", "b:outer", "b:inner 1", "b:inner 2", "a:innermost"}));
     EXPECT_EQ(capture.Lines(), (std::vector<liftoff::testing::LogLine>{{"outer", LogType::Log},
                                                                        {"inner 1", LogType::Warning},
                                                                        {"inner 2", LogType::Error},
                                                                        {"innermost", LogType::Log}}));
+    EXPECT_TRUE(reports.empty());
+}
+
+// The usual re-entry guard: it never sees itself, since a message logged from a hook is delivered after
+// the current one. The hook must still be called only for the messages it did not log.
+TEST_F(LogTest, AGuardedHookThatLogsOnceForEachMessageItReceivesIsNotCalledForItsOwnMessages) {
+    int calls = 0;
+    int depth = 0;
+    Recorder echo("echo", journal);
+    echo.action = [&](const std::string& message) {
+        if (depth > 0 || ++calls > 100) return;  // the cap only keeps a broken log from running for ever
+        ++depth;
+        Log::Info("seen: " + message);
+        --depth;
+    };
+    echo.Subscribe();
+    for (int i = 0; i < 1000; ++i) {
+        calls = 0;
+        capture.Clear();
+        Log::Info("m");
+        ASSERT_EQ(calls, 1) << "message " << i;
+        ASSERT_EQ(capture.All(), (std::vector<std::string>{"m", "seen: m"})) << "message " << i;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+// Each of two hooks logs once for each message it receives: every message is answered by the other hook,
+// so the chain would never end; it is cut past the depth limit and reported once per message logged.
+TEST_F(LogTest, HooksThatAnswerEachOthersMessagesStopAtTheDepthLimitAndTheCutIsReportedOnce) {
+    Recorder ping("ping", journal), pong("pong", journal);
+    int answers = 0;  // capped only to keep a broken log from running for ever
+    ping.action = [&](const std::string& message) {
+        if (++answers < 1000) Log::Info("ping<" + message + ">");
+    };
+    pong.action = [&](const std::string& message) {
+        if (++answers < 1000) Log::Info("pong<" + message + ">");
+    };
+    ping.Subscribe();
+    pong.Subscribe();
+    for (int round = 1; round <= 3; ++round) {
+        capture.Clear();
+        answers = 0;
+        Log::Info("m");
+        // The message, then two answers at each level.
+        EXPECT_EQ(capture.Lines().size(), 1u + 2u * Log::kMaxHookDepth) << "round " << round;
+        EXPECT_EQ(capture.All()[1], "ping<m>");
+        EXPECT_EQ(capture.All()[3], "pong<ping<m>>");
+        ASSERT_EQ(reports.size(), static_cast<std::size_t>(round));
+        EXPECT_EQ(reports.back().rfind("Log hooks logged in answer to each other more than 4 levels deep; the "
+                                       "deeper messages were dropped, the first of them: \"",
+                                       0),
+                  0u)
+            << reports.back();
+    }
 }
 
 TEST_F(LogTest, ErrorLoggingOutsideACatchBlockLogsAnUnknownError) {

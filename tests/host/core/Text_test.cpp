@@ -145,5 +145,26 @@ TEST(Text, CaseFoldingCoversUnicodeNotOnlyAscii) {
     for (const auto& c : cases) EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
+TEST(Text, FoldingATextFoldsEachCodePointAndKeepsIllFormedBytes) {
+    struct Case {
+        std::string text, folded;
+    };
+    const Case cases[] = {
+        {"Hello, World", "hello, world"},
+        {"\u0178", "\u00FF"},                          // Latin capital Y with diaeresis: y with diaeresis
+        {"\u0531\u0550\u0544", "\u0561\u0580\u0574"},  // Armenian
+        {"\u01C4\u01C5", "\u01C6\u01C6"},              // a digraph and its title-case form
+        {"\u10A0\u1E9E", "\u2D00\u00DF"},              // Georgian Asomtavruli; capital sharp s
+        {"\u2C00\uA640", "\u2C30\uA641"},              // Glagolitic; Cyrillic Extended-B
+        {"\u13A0\uAB70", "\u13A0\u13A0"},              // Cherokee folds to its capitals
+        {"\u212A\uFF21", "k\uFF41"},                   // the Kelvin sign: three bytes fold to one
+        {"\U00010400", "\U00010428"},                  // Deseret, outside the BMP
+        {"\u03A3\u03C2", "\u03C3\u03C3"},              // both sigmas
+        {"A\xE2\x82Z\xFF", "a\xE2\x82z\xFF"},          // ill-formed subparts stay as they are
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;
+}
+
 }  // namespace
 }  // namespace liftoff::host::text
