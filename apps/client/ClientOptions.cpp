@@ -102,7 +102,10 @@ Problem UserFolderProblem(const std::string& folder) {
     if (!fs::is_directory(existing, ec))
         return existing == fs::absolute(folder, ec) ? std::string("it is not a folder")
                                                     : existing.string() + " is not a folder";
-    if (::access(existing.c_str(), W_OK | X_OK) != 0) return "there is no permission to write in " + existing.string();
+    // A folder that exists may be read-only: offline, the package then runs on what ships and what the
+    // cache holds, and writes nothing. One that must be made needs a folder above it to write in.
+    if (existing != fs::absolute(folder, ec) && ::access(existing.c_str(), W_OK | X_OK) != 0)
+        return "there is no permission to write in " + existing.string();
     return std::nullopt;
 }
 

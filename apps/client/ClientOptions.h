@@ -5,7 +5,7 @@
 // whole number from 1 on); the content-server address and the version text's address are http or https
 // addresses with a host, as the package and the web requests take them; the game version is a text that
 // names one folder of the content server; the application folder holds Data/ and StreamingAssets/; the
-// per-user folder is a folder or can be made as one.
+// per-user folder is a folder (it may be read-only) or can be made as one.
 #pragma once
 
 #include <cstdint>

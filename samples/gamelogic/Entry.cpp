@@ -17,6 +17,7 @@
 #include "engine/ScreenTool.h"
 #include "host/assets/AssetHandle.h"
 #include "host/assets/AssetPackageService.h"
+#include "host/core/Errors.h"
 #include "host/core/Format.h"
 #include "host/core/Log.h"
 #include "host/engine/Application.h"
@@ -119,7 +120,12 @@ private:
         ShowScoreboard(TextOf(*greetingLoad), score);
         greetingLoad->Release();
 
-        ScreenTool::Instance().ScreenShotFile("arena.png");
+        // A screenshot the user folder cannot take (read-only, full) does not end the game early.
+        try {
+            ScreenTool::Instance().ScreenShotFile("arena.png");
+        } catch (const host::Exception& e) {
+            host::Log::Warning(host::Format("Arena: no screenshot: {0}", std::string(e.what())));
+        }
         co_await host::WaitUntil{[this] { return !DebuggerShown(); }};
         host::Log::Info("Arena: game over");
         host::Application::Quit();

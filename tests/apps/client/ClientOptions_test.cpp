@@ -1,6 +1,7 @@
 #include "ClientOptions.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -118,6 +119,18 @@ TEST_F(ClientOptionsTest, TheDefaultFoldersAreCheckedToo) {
     const ParsedOptions userIsAFile = Parse({});
     ASSERT_TRUE(userIsAFile.error);
     EXPECT_EQ(*userIsAFile.error, "the per-user folder " + app + "-user: it is not a folder");
+}
+
+TEST_F(ClientOptionsTest, AReadOnlyUserFolderIsAcceptedAndOneThatCannotBeMadeIsNot) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the write bit binds no root process";
+    const std::string locked = temp / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(Parse({"--user", locked}).error) << "offline, a read-only user folder is used read-only";
+    const ParsedOptions below = Parse({"--user", locked + "/user"});
+    fs::permissions(locked, fs::perms::owner_all);
+    ASSERT_TRUE(below.error);
+    EXPECT_EQ(*below.error, "--user " + locked + "/user: there is no permission to write in " + locked);
 }
 
 TEST_F(ClientOptionsTest, HelpIsReadBeforeAnythingIsChecked) {
