@@ -14,8 +14,6 @@ namespace liftoff::host {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // Whether `s` holds no control character (nor "/", "\\" or ":" when `oneName`) and is well-formed
 // UTF-8 (asked of the shared decoder only when `s` holds more than ASCII).
 bool IsCleanText(std::string_view s, bool oneName) {
@@ -239,10 +237,10 @@ bool JsonReader::ScanString(std::string* out) {
         } else if (c < 0x20) {
             return Fail();
         } else {
-            auto pos = static_cast<std::size_t>(p_ - text_.data());
-            const std::size_t from = pos;
-            if (text::DecodeAt(text_, pos) == kReplacement && pos - from == 1) return Fail();
-            p_ = text_.data() + pos;
+            // A byte from 0x80 on begins a sequence that must be one whole, well-formed code point.
+            const text::Decoded d = text::Decode(text_, static_cast<std::size_t>(p_ - text_.data()));
+            if (!d.valid) return Fail();
+            p_ += d.length;
         }
     }
 }

@@ -207,6 +207,41 @@ TEST(PackageManifestTest, TextThatIsNotOneCompleteJsonValueIsRefusedAsMalformed)
         EXPECT_EQ(ErrorOf(kFixture.substr(0, n)), "The manifest is not complete JSON (truncated or malformed).") << n;
 }
 
+TEST(PackageManifestTest, StringHoldingAnythingButWholeWellFormedUtf8IsMalformedWhereverItStands) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"two-byte character", "\xC3\xA9", true},
+        {"three-byte character", "\xE2\x82\xAC", true},
+        {"four-byte character", "\xF0\x9F\x98\x80", true},
+        {"a well-formed U+FFFD", "\xEF\xBF\xBD", true},
+        {"two-byte sequence cut after its lead", "\xC3", false},
+        {"three-byte sequence cut after two bytes", "\xE2\x82", false},
+        {"three-byte sequence cut after its lead", "\xE2", false},
+        {"four-byte sequence cut after three bytes", "\xF0\x9F\x98", false},
+        {"four-byte sequence cut after two bytes", "\xF0\x9F", false},
+        {"three-byte sequence cut before a letter", "\xE2\x82x", false},
+        {"stray continuation byte", "\x82", false},
+        {"overlong form", "\xE0\x80\xAF", false},
+        {"encoded surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"byte that begins nothing", "\xFF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A skipped member, an asset location and the package name all pass through the same string reader.
+        const std::string skipped = WithEntry(Entry(R"("x": "a)" + c.bytes + R"(", )"));
+        const std::string asset = WithEntry(Entry("", "a.bundle", "a", "Assets/" + c.bytes));
+        const std::string package = R"({"format": 1, "package": "P)" + c.bytes + R"(", "version": "1", "bundles": []})";
+        for (const std::string& text : {skipped, asset, package}) {
+            if (c.wellFormed) EXPECT_EQ(ErrorOf(text), "accepted") << text;
+            else EXPECT_EQ(ErrorOf(text), "The manifest is not complete JSON (truncated or malformed).") << text;
+        }
+    }
+}
+
 TEST(PackageManifestTest, ValidJsonInAnyLayoutIsReadAsItsValues) {
     const std::string entry = Entry();
     const struct {
