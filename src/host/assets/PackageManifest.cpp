@@ -443,7 +443,8 @@ std::optional<std::string_view> PackageManifest::AssetAt(const std::vector<Manif
 // Reads one manifest text front to back, building the bundles as their entries arrive. The checks and
 // their order are those of a manifest read as a whole: a syntax error anywhere refuses the text first;
 // then, whatever the order of the members, the format, the package, version and bundle list, the
-// version, the first bad bundle entry in list order, and last the first asset location listed twice.
+// package name, the version, the first bad bundle entry in list order, and last the first asset location
+// listed twice.
 // A member given twice counts with its last value.
 class PackageManifest::Reader {
 public:
@@ -457,6 +458,7 @@ public:
         else if (!formatOk_) refusal = "The manifest has an unknown format.";
         else if (!packageOk_ || !versionOk_ || !bundlesOk_)
             refusal = "The manifest lacks its package, version or bundle list.";
+        else if (!IsSafeFileName(m_.PackageName)) refusal = "The manifest names an unusable package.";
         else if (!IsSafeVersion(m_.PackageVersion)) refusal = "The manifest names an unusable version.";
         else if (!releaseOk_) refusal = "The manifest gives an unusable release number.";
         if (refusal != nullptr) error = refusal;

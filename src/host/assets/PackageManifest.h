@@ -59,7 +59,8 @@ public:
     std::vector<ManifestBundle> Bundles;
 
     /// Parses and checks `text`; none with `error` set when it is malformed, truncated, or names a file
-    /// that could leave the package folder.
+    /// that could leave the package folder (the package name, the version, and every bundle and file name
+    /// must pass IsSafeFileName: the package name and the version become names of folders and files).
     static std::optional<PackageManifest> Parse(std::string_view text, std::string& error);
     /// The JSON text of the manifest.
     std::string ToJson() const;

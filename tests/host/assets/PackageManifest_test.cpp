@@ -275,11 +275,14 @@ TEST(PackageManifestTest, ValidJsonInAnyLayoutIsReadAsItsValues) {
         EXPECT_EQ(m->Bundles[0].Assets, std::vector<std::string>{c.asset});
         EXPECT_EQ(m->FindBundleOfAsset(c.asset), &m->Bundles[0]);
     }
-    std::string error;
-    const auto m =
-        PackageManifest::Parse(R"({"format": 1, "package": "\b\f\n\r\t\u0000", "version": "1", "bundles": []})", error);
-    ASSERT_TRUE(m) << error;
-    EXPECT_EQ(m->PackageName, std::string("\b\f\n\r\t\0", 6));
+    // The escapes of control characters decode to them: a name holding one is refused, while the letter
+    // the escape is written with would pass.
+    for (const char* escape : {R"(\b)", R"(\f)", R"(\n)", R"(\r)", R"(\t)", R"(\u0000)", R"(\u001f)"}) {
+        EXPECT_EQ(
+            ErrorOf(R"({"format": 1, "package": "P)" + std::string(escape) + R"(", "version": "1", "bundles": []})"),
+            "The manifest names an unusable package.")
+            << escape;
+    }
 }
 
 TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
@@ -310,6 +313,19 @@ TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
         {"bundles as object", head + "{}}", "The manifest lacks its package, version or bundle list."},
         {"version \"..\"", R"({"format": 1, "package": "P", "version": "..", "bundles": [5]})",
          "The manifest names an unusable version."},
+        {"empty package", R"({"format": 1, "package": "", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package leaving its folder", R"({"format": 1, "package": "a/../b", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package \"..\"", R"({"format": 1, "package": "..", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package with a control character", R"({"format": 1, "package": "P\u0007", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package past 200 bytes",
+         R"({"format": 1, "package": ")" + std::string(201, 'p') + R"(", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package before version", R"({"format": 1, "package": "a:b", "version": "..", "bundles": [5]})",
+         "The manifest names an unusable package."},
         {"entry not an object", head + "[" + good + ", 5]}", "A bundle entry of the manifest is not an object."},
         {"entry without assets", entryWith(rest + hash + R"("size": 5, "storage": "plain")"),
          "A bundle entry of the manifest lacks a field or has one of the wrong kind."},
