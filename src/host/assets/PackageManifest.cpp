@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "host/core/Errors.h"
 #include "host/core/Text.h"
 #include "host/crypto/ContentHash.h"
 
@@ -695,7 +696,14 @@ std::string PackageManifest::ToJson() const {
         list.push_back(std::move(e));
     }
     doc["bundles"] = std::move(list);
-    return doc.dump(1);
+    try {
+        return doc.dump(1);
+    } catch (const nlohmann::json::type_error&) {
+        // The one error of writing: a text that is not UTF-8.
+        throw ArgumentException("The manifest cannot be written: one of its texts is not valid UTF-8.");
+    } catch (const nlohmann::json::exception& e) {
+        throw ArgumentException(std::string("The manifest cannot be written: ") + e.what());
+    }
 }
 
 void PackageManifest::Index() {

@@ -62,7 +62,8 @@ public:
     /// that could leave the package folder (the package name, the version, and every bundle and file name
     /// must pass IsSafeFileName: the package name and the version become names of folders and files).
     static std::optional<PackageManifest> Parse(std::string_view text, std::string& error);
-    /// The JSON text of the manifest.
+    /// The JSON text of the manifest, members in name order, one space of indent per level. Throws
+    /// ArgumentException when a text of it is not valid UTF-8.
     std::string ToJson() const;
     /// The bundle that holds `location` (the first that lists it), or null. Looks in the index that
     /// Parse or Index() built; after Bundles changed, call Index() again.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "host/core/Errors.h"
 
 using namespace liftoff::host;
 
@@ -83,6 +86,32 @@ TEST(PackageManifestTest, HandWrittenManifestIsReadFieldByFieldAndWrittenBackByt
     EXPECT_EQ(m->FindBundleOfAsset("Assets/Bundle/UI/other.prefab"), nullptr);
 
     EXPECT_EQ(m->ToJson(), kFixture);
+}
+
+TEST(PackageManifestTest, WritingATextThatIsNotUtf8ThrowsTheHostsArgumentError) {
+    std::string error;
+    const auto good = PackageManifest::Parse(kFixture, error);
+    ASSERT_TRUE(good) << error;
+    const std::string cut = "P\xE2\x82";
+    const std::function<void(PackageManifest&)> spoil[] = {
+        [&](PackageManifest& m) { m.PackageName = cut; },
+        [&](PackageManifest& m) { m.PackageVersion = cut; },
+        [&](PackageManifest& m) { m.Bundles[0].Name = cut; },
+        [&](PackageManifest& m) { m.Bundles[0].FileName = cut; },
+        [&](PackageManifest& m) { m.Bundles[1].Assets.push_back(cut); },
+    };
+    for (std::size_t i = 0; i < std::size(spoil); ++i) {
+        PackageManifest m = *good;
+        spoil[i](m);
+        try {
+            m.ToJson();
+            ADD_FAILURE() << "case " << i << " was written";
+        } catch (const ArgumentException& e) {
+            EXPECT_STREQ(e.what(), "The manifest cannot be written: one of its texts is not valid UTF-8.") << i;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "case " << i << " threw another kind of error: " << e.what();
+        }
+    }
 }
 
 TEST(PackageManifestTest, ReleaseNumberIsAnIntegerUpToTwoToTheFiftyThirdAndZeroWhenAbsent) {
