@@ -487,6 +487,10 @@ private:
         if (at.bundle >= b.size()) return std::nullopt;
         return b[at.bundle].Name;
     }
+    static std::optional<std::string_view> HashAt(const std::vector<ManifestBundle>& b, PositionSet::Position at) {
+        if (at.bundle >= b.size()) return std::nullopt;
+        return b[at.bundle].Sha256;
+    }
 
     void ReadDocument() {
         if (json_.Peek() != JsonReader::Kind::Object) {
@@ -549,6 +553,7 @@ private:
         m_.byLocation_.Clear();
         files_.Clear();
         names_.Clear();
+        hashes_.Clear();
         bundleError_.clear();
         assetError_.clear();
         if (json_.Peek() != JsonReader::Kind::Array) {
@@ -636,6 +641,12 @@ private:
             bundleError_ = "The manifest lists " + b.FileName + " twice.";
             return;
         }
+        // Bundles may share their content, and the cache keeps one file per content hash: one size for it.
+        if (const auto same = hashes_.Find(bundles, b.Sha256); same && bundles[same->bundle].Size != b.Size) {
+            bundleError_ = "The manifest gives " + b.FileName + " the SHA-256 of " + bundles[same->bundle].FileName +
+                           " with another size.";
+            return;
+        }
         if (e.assetProblem == Entry::AssetProblem::NotString) {
             bundleError_ = "An asset location of the manifest is not a string.";
             return;
@@ -649,6 +660,7 @@ private:
         const auto at = static_cast<std::uint32_t>(bundles.size() - 1);
         files_.Insert(bundles, {at, 0}, bundles.back().FileName);
         names_.Insert(bundles, {at, 0}, bundles.back().Name);
+        hashes_.Insert(bundles, {at, 0}, bundles.back().Sha256);
         const auto& assets = bundles.back().Assets;
         for (std::uint32_t i = 0; i < assets.size(); ++i)
             if (!m_.byLocation_.Insert(bundles, {at, i}, assets[i]) && assetError_.empty())
@@ -663,6 +675,7 @@ private:
     std::string assetError_;
     PositionSet files_{&FileAt};
     PositionSet names_{&NameAt};
+    PositionSet hashes_{&HashAt};
     std::vector<std::string> assets_;
 };
 

@@ -377,6 +377,10 @@ TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
          "The manifest lists a.bundle twice."},
         {"name listed twice", head + "[" + good + ", " + Entry("", "b.bundle", "a") + "]}",
          "The manifest lists b.bundle twice."},
+        {"one SHA-256 with two sizes",
+         head + "[" + good + R"(, {"name": "b", "file": "b.bundle", )" + hash +
+             R"("size": 6, "storage": "plain", "assets": []}]})",
+         "The manifest gives b.bundle the SHA-256 of a.bundle with another size."},
         {"asset not a string", entryWith(rest + hash + R"("size": 5, "storage": "plain", "assets": ["Assets/x", 5])"),
          "An asset location of the manifest is not a string."},
         {"empty asset", entryWith(rest + hash + R"("size": 5, "storage": "plain", "assets": [""])"),
@@ -398,6 +402,16 @@ TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
     EXPECT_EQ(ErrorOf(entryWith(rest + hash + R"("size": 5, "storage": "plain", "assets": [")" +
                                 std::string(1024, 'x') + "\"]")),
               "accepted");
+}
+
+TEST(PackageManifestTest, BundlesMayShareTheirContentWhenTheyGiveItOneSize) {
+    const std::string two = WithEntry(Entry() + ", " + Entry("", "b.bundle", "b", "Assets/b.asset"));
+    std::string error;
+    const auto m = PackageManifest::Parse(two, error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_EQ(m->Bundles.size(), 2u);
+    EXPECT_EQ(m->Bundles[0].Sha256, m->Bundles[1].Sha256);
+    EXPECT_EQ(m->FindBundleOfAsset("Assets/b.asset"), &m->Bundles[1]);
 }
 
 TEST(PackageManifestTest, IndexFindsTheFirstBundleThatListsALocationAfterBundlesChanged) {
