@@ -4,8 +4,10 @@
 
 #include <array>
 #include <charconv>
-#include <functional>
+#include <chrono>
+#include <cstring>
 #include <iterator>
+#include <random>
 
 #include "host/core/Errors.h"
 #include "host/core/Text.h"
@@ -40,7 +42,72 @@ std::string Printable(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text)); }
+// --- The keyed hash ------------------------------------------------------------------------------
+
+// The key of IndexHash: 128 random bits drawn once per process. Without randomness (no source at all) the
+// clock and an address stand in, which still differ from one run to the next.
+std::array<std::uint64_t, 2> DrawIndexKey() {
+    std::array<std::uint64_t, 2> key{};
+    try {
+        std::random_device device;
+        for (auto& k : key) k = (std::uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        key[0] = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        key[1] = reinterpret_cast<std::uintptr_t>(&key) * 0x9E3779B97F4A7C15ULL;
+    }
+    return key;
+}
+
+constexpr std::uint64_t Rotl(std::uint64_t v, int b) { return (v << b) | (v >> (64 - b)); }
+
+struct SipState {
+    std::uint64_t v0, v1, v2, v3;
+    void Round() {
+        v0 += v1;
+        v1 = Rotl(v1, 13) ^ v0;
+        v0 = Rotl(v0, 32);
+        v2 += v3;
+        v3 = Rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = Rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = Rotl(v1, 17) ^ v2;
+        v2 = Rotl(v2, 32);
+    }
+    void Absorb(std::uint64_t m) {
+        v3 ^= m;
+        Round();
+        v0 ^= m;
+    }
+};
+
+}  // namespace
+
+// SipHash-1-3: one round per 8 bytes, three to finish.
+std::uint64_t PackageManifest::IndexHash(std::string_view text) {
+    static const std::array<std::uint64_t, 2> key = DrawIndexKey();
+    SipState s{0x736f6d6570736575ULL ^ key[0], 0x646f72616e646f6dULL ^ key[1], 0x6c7967656e657261ULL ^ key[0],
+               0x7465646279746573ULL ^ key[1]};
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t m = 0;
+        std::memcpy(&m, p, 8);
+        s.Absorb(m);
+    }
+    std::uint64_t last = static_cast<std::uint64_t>(text.size()) << 56;
+    for (std::size_t i = 0; i < n; ++i) last |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    s.Absorb(last);
+    s.v2 ^= 0xff;
+    s.Round();
+    s.Round();
+    s.Round();
+    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+namespace {
+
+std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(PackageManifest::IndexHash(text)); }
 
 // Whether a number whose double conversion is out of range is too large (rather than too small): the
 // decimal exponent of its first significant digit is positive. `s` to `e` is a well-formed JSON number.

@@ -77,14 +77,19 @@ public:
     /// Whether `version` can name a version (the same rules as a file name).
     static bool IsSafeVersion(std::string_view version) { return IsSafeFileName(version); }
 
+    /// The hash by which the manifest's indexes place a text: SipHash-1-3 of all its bytes under a key of
+    /// 128 bits drawn at random once per process, so that names picked to collide in one run collide in
+    /// no other, and a manifest's parse stays linear in its size whatever it names.
+    static std::uint64_t IndexHash(std::string_view text);
+
 private:
     class Reader;
 
-    /// A hash set of positions in Bundles (a bundle, and an item of it), hashed and compared through
-    /// the text each position names, so that it holds no copy of any text. Open addressing, linear
-    /// probing, at most half full; each slot keeps 32 bits of its text's hash, so growing reads no text
-    /// and a probe compares texts only when those bits agree. A position whose bundle or item no longer
-    /// exists names no text.
+    /// A hash set of positions in Bundles (a bundle, and an item of it), hashed (IndexHash) and compared
+    /// through the text each position names, so that it holds no copy of any text. Open addressing,
+    /// linear probing, at most half full; each slot keeps 32 bits of its text's hash, so growing reads no
+    /// text and a probe compares texts only when those bits agree. A position whose bundle or item no
+    /// longer exists names no text.
     class PositionSet {
     public:
         struct Position {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/core/Errors.h"
 
@@ -412,6 +415,44 @@ TEST(PackageManifestTest, BundlesMayShareTheirContentWhenTheyGiveItOneSize) {
     ASSERT_EQ(m->Bundles.size(), 2u);
     EXPECT_EQ(m->Bundles[0].Sha256, m->Bundles[1].Sha256);
     EXPECT_EQ(m->FindBundleOfAsset("Assets/b.asset"), &m->Bundles[1]);
+}
+
+namespace {
+
+// Asset names that the standard string hash puts into the first `window` slots of a table of 2^18 (and of
+// every smaller one), found by trial: the names a hostile manifest would use against an index placed by it.
+std::vector<std::string> NamesCollidingUnderStdHash(int count, std::size_t window) {
+    std::vector<std::string> names;
+    for (std::uint64_t tried = 0; names.size() < static_cast<std::size_t>(count); ++tried) {
+        std::string name = "Assets/n" + std::to_string(tried) + ".asset";
+        if ((std::hash<std::string_view>{}(name) & ((1u << 18) - 1)) < window) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(PackageManifestTest, NamesPickedToCollideUnderTheStandardHashSpreadOverTheIndex) {
+    constexpr std::size_t kWindow = 1024;
+    const auto names = NamesCollidingUnderStdHash(2000, kWindow);
+    // Under the index's own hash they fall into that window by chance only: 2000 / 256, about 8 of them.
+    const auto inWindow = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+        return (PackageManifest::IndexHash(n) & ((1u << 18) - 1)) < kWindow;
+    });
+    EXPECT_LT(inWindow, 40);
+    // And the whole text is hashed: names that differ only at their end hash apart.
+    EXPECT_NE(PackageManifest::IndexHash(std::string(300, 'a') + "b"),
+              PackageManifest::IndexHash(std::string(300, 'a') + "c"));
+    EXPECT_NE(PackageManifest::IndexHash(""), PackageManifest::IndexHash(std::string(1, '\0')));
+
+    // A manifest of them is read, and each name is found in its own bundle.
+    std::string entries;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        entries += (i ? ", " : "") + Entry("", "f" + std::to_string(i), "b" + std::to_string(i), names[i]);
+    std::string error;
+    const auto m = PackageManifest::Parse(WithEntry(entries), error);
+    ASSERT_TRUE(m) << error;
+    for (std::size_t i = 0; i < names.size(); ++i) ASSERT_EQ(m->FindBundleOfAsset(names[i]), &m->Bundles[i]) << i;
 }
 
 TEST(PackageManifestTest, IndexFindsTheFirstBundleThatListsALocationAfterBundlesChanged) {
