@@ -1,3 +1,11 @@
+// The manifest: reading and checking its text, its indexes, writing it.
+//
+//   Eight bytes at a time    word-wide byte tests: the reader's string scan and the name check
+//   The keyed hash           IndexHash, by which the indexes place texts
+//   The JSON reader          a strict pull reader over one text
+//   The position sets        the hash sets of positions in the bundle list
+//   Reading a manifest       the checks of a manifest, in their order
+//   The manifest             names, Parse, ToJson, the location index
 #include "host/assets/PackageManifest.h"
 
 #include <nlohmann/json.hpp>
@@ -78,19 +86,6 @@ bool IsCleanText(std::string_view s, bool oneName) {
     return bad == 0 && (high == 0 || text::IsValidUtf8(s));
 }
 
-// A name as it may appear in an error text: control bytes shown as "?", at most 80 bytes.
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char ch : s.substr(0, 80)) {
-        const auto c = static_cast<unsigned char>(ch);
-        out += (c < 0x20 || c == 0x7f) ? '?' : ch;
-    }
-    if (s.size() > 80) out += "...";
-    return out;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // --- The keyed hash ------------------------------------------------------------------------------
 
 // The key of IndexHash: 128 random bits drawn once per process. Without randomness (no source at all) the
@@ -139,11 +134,7 @@ std::uint64_t PackageManifest::IndexHash(std::string_view text) {
                0x7465646279746573ULL ^ key[1]};
     const char* p = text.data();
     std::size_t n = text.size();
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t m = 0;
-        std::memcpy(&m, p, 8);
-        s.Absorb(m);
-    }
+    for (; n >= 8; n -= 8, p += 8) s.Absorb(LoadWord(p));
     std::uint64_t last = static_cast<std::uint64_t>(text.size()) << 56;
     for (std::size_t i = 0; i < n; ++i) last |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     s.Absorb(last);
@@ -157,6 +148,21 @@ std::uint64_t PackageManifest::IndexHash(std::string_view text) {
 namespace {
 
 std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(PackageManifest::IndexHash(text)); }
+
+// --- The JSON reader -----------------------------------------------------------------------------
+
+// A name as it may appear in an error text: control bytes shown as "?", at most 80 bytes.
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char ch : s.substr(0, 80)) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += (c < 0x20 || c == 0x7f) ? '?' : ch;
+    }
+    if (s.size() > 80) out += "...";
+    return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether a number whose double conversion is out of range is too large (rather than too small): the
 // decimal exponent of its first significant digit is positive. `s` to `e` is a well-formed JSON number.
@@ -597,12 +603,12 @@ std::optional<std::string_view> PackageManifest::AssetAt(const std::vector<Manif
 
 // --- Reading a manifest --------------------------------------------------------------------------
 
-// Reads one manifest text front to back, building the bundles as their entries arrive. The checks and
-// their order are those of a manifest read as a whole: a syntax error anywhere refuses the text first;
-// then, whatever the order of the members, the format, the package, version and bundle list, the
-// package name, the version, the first bad bundle entry in list order, and last the first asset location
-// listed twice.
-// A member given twice counts with its last value.
+// Reads one manifest text front to back, building the bundles as their entries arrive; what needs the
+// whole list (a file, name, content or location given twice) is looked for once the text is read, from
+// hashes taken as each entry arrived. The checks and their order are those of a manifest read as a whole:
+// a syntax error anywhere refuses the text first; then, whatever the order of the members, the format,
+// the package, version and bundle list, the package name, the version, the first bad bundle entry in list
+// order, and last the first asset location listed twice. A member given twice counts with its last value.
 class PackageManifest::Reader {
 public:
     explicit Reader(std::string_view text) : json_(text) {}
