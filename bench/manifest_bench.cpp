@@ -1,31 +1,44 @@
 // The manifest step of the asset-package service against parsing the manifest's text alone.
 //
-// A package of N files exists in two versions that share nine files in ten; the cache holds the shared
-// files (verified at start-up) and both manifests. Each iteration brings the other version into force
-// through the service, from the cache, as the patch flow does (read, check the signature and the text,
-// verify what is new, save the version), then creates a downloader, which counts what is missing (one file in ten). The
-// baseline parses the same manifest text in memory without building anything; a third benchmark shows the manifest's
-// own parser alone. The step's counters give the manifest's size and the peak growth of the resident set during the
-// step.
+//   1. A package of 100,000 files in two versions that share nine files in ten.
+//   2. Parsing its manifest (27.6 MiB): the manifest's own parser (time, and the peak growth of the resident set
+//      against the text's size), the baseline nlohmann's accept of the same text, and, when the benchmark is built
+//      with simdjson, its DOM parse as a reference.
+//   3. The whole manifest step through the service: the cache holds the shared files (verified at start-up) and
+//      both manifests. Each iteration brings the other version into force from the cache, as the patch flow does
+//      (read, check the signature and the text, verify what is new, save the version), then creates a downloader,
+//      which counts what is missing (one file in ten).
+//   4. Asset names crafted to collide under the standard library's string hash, against ordinary names of the same
+//      length: the parse must stay linear in the text whatever the names.
+//
+// Run with --benchmark_repetitions=N for the median, min and max.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#if LIFTOFF_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 #include "BenchSigning.h"
 #include "PeakMemory.h"
 #include "Statistics.h"
 #include "host/assets/AssetPackageService.h"
-#include "host/crypto/ContentHash.h"
 #include "host/assets/PackageCache.h"
 #include "host/core/Log.h"
+#include "host/crypto/ContentHash.h"
 #include "host/engine/Application.h"
 #include "host/engine/BuiltinFiles.h"
 #include "host/engine/Engine.h"
@@ -41,6 +54,8 @@ using liftoff::bench::WithMinMax;
 
 const std::string kPackage = "DefaultPackage";
 constexpr int kFiles = 100000;
+
+// --- 1. A package of 100,000 files -----------------------------------------------------------------
 
 std::string Padded(int i) {
     char buf[16];
@@ -143,6 +158,66 @@ private:
     bool ok_ = false;
 };
 
+// --- 2. Parsing the manifest's text --------------------------------------------------------------
+
+// The text of version 1, made once without the service.
+const std::string& ManifestText() {
+    static const std::string text = MakeVersion(kFiles, "1", nullptr).ToJson();
+    return text;
+}
+
+// The peak growth of the resident set while `parse` runs once, against the size of `text` (already resident).
+void CountParsePeak(benchmark::State& state, const std::string& text, const std::function<void()>& parse) {
+    PeakMemory memory;
+    parse();
+    const std::int64_t peak = memory.PeakGrowth();
+    state.counters["text_MiB"] = MiB(static_cast<std::int64_t>(text.size()));
+    state.counters["peak_MiB"] = MiB(peak);
+    state.counters["peak_per_text"] = static_cast<double>(peak) / static_cast<double>(text.size());
+}
+
+// The manifest's own parser: the text read into checked bundles and their location index.
+void BM_Manifest100k_Parse(benchmark::State& state) {
+    const std::string& text = ManifestText();
+    std::string error;
+    CountParsePeak(state, text, [&] {
+        auto m = PackageManifest::Parse(text, error);
+        benchmark::DoNotOptimize(m);
+    });
+    for (auto _ : state) {
+        auto m = PackageManifest::Parse(text, error);
+        if (!m) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(m);
+    }
+}
+
+// Baseline: nlohmann's accept of the same text, which checks the syntax and builds nothing.
+void BM_Manifest100k_NlohmannAccept(benchmark::State& state) {
+    const std::string& text = ManifestText();
+    for (auto _ : state) {
+        const bool valid = nlohmann::json::accept(text);
+        benchmark::DoNotOptimize(valid);
+    }
+    state.counters["text_MiB"] = MiB(static_cast<std::int64_t>(text.size()));
+}
+
+#if LIFTOFF_BENCH_SIMDJSON
+// Reference: simdjson's DOM parse of the same text (its padded copy made once, the parser reused).
+void BM_Manifest100k_SimdjsonDom(benchmark::State& state) {
+    const simdjson::padded_string text(ManifestText());
+    simdjson::dom::parser parser;
+    CountParsePeak(state, ManifestText(), [&] { benchmark::DoNotOptimize(parser.parse(text).error()); });
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        const auto error = parser.parse(text).get(doc);
+        if (error) state.SkipWithError(simdjson::error_message(error));
+        benchmark::DoNotOptimize(doc);
+    }
+}
+#endif
+
+// --- 3. The manifest step through the service -----------------------------------------------------
+
 // The service brings the other version into force from the cache and counts what is missing.
 void BM_Manifest100k_LoadAndDiff(benchmark::State& state) {
     Setup& s = Setup::Get();
@@ -180,30 +255,89 @@ void BM_Manifest100k_LoadAndDiff(benchmark::State& state) {
     state.counters["missing"] = missing;
 }
 
-// Baseline: the same text parsed alone, nothing built.
-void BM_Manifest100k_ParseTextOnly(benchmark::State& state) {
-    Setup& s = Setup::Get();
-    for (auto _ : state) {
-        const bool valid = nlohmann::json::accept(s.Text());
-        benchmark::DoNotOptimize(valid);
-    }
-    state.counters["manifest_MiB"] = MiB(static_cast<std::int64_t>(s.Text().size()));
+BENCHMARK(BM_Manifest100k_NlohmannAccept)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+#if LIFTOFF_BENCH_SIMDJSON
+BENCHMARK(BM_Manifest100k_SimdjsonDom)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Manifest100k_Parse)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Manifest100k_LoadAndDiff)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+
+// --- 4. Colliding asset names ----------------------------------------------------------------------
+//
+// A set that places a text by the low bits of the standard string hash (libstdc++) can be flooded by names found by
+// trial: each colliding name carries a block of letters tried until the hash's low 18 bits (the slot in a table of
+// 2^18, and so in every smaller one) fall below kWindow, about 256 tries a name. The ordinary names have the same
+// form and length, their block the first one tried.
+
+constexpr std::size_t kWindow = 1024;
+constexpr std::size_t kTableBits = 18;
+constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+
+// `n` written in 8 name letters.
+void AppendLetters(std::string& out, std::uint64_t n) {
+    for (int i = 0; i < 8; ++i, n /= kNameLetters.size()) out += kNameLetters[n % kNameLetters.size()];
 }
 
-// The manifest's own parser alone: the text read into checked bundles and their location index.
-void BM_Manifest100k_ParseIntoBundles(benchmark::State& state) {
-    Setup& s = Setup::Get();
+// `count` distinct asset names of 38 bytes ("Assets/Bundle/C/" + 8 letters of the number + 8 letters tried +
+// ".asset"); all in the window of the standard hash when `colliding`.
+std::vector<std::string> CraftedNames(int count, bool colliding) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    std::uint64_t tried = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "Assets/Bundle/C/";
+        AppendLetters(name, static_cast<std::uint64_t>(i));
+        const std::size_t at = name.size();
+        for (;;) {
+            name.resize(at);
+            AppendLetters(name, tried++);
+            name += ".asset";
+            const std::size_t slot = std::hash<std::string_view>{}(name) & ((std::size_t{1} << kTableBits) - 1);
+            if (!colliding || slot < kWindow) break;
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// A manifest of one bundle per name, each holding that one asset.
+std::string NamesManifest(const std::vector<std::string>& names) {
+    PackageManifest m;
+    m.PackageName = kPackage;
+    m.PackageVersion = "1";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ManifestBundle b;
+        b.Name = "bundle_" + Padded(static_cast<int>(i));
+        b.FileName = b.Name + ".bundle";
+        b.Sha256 = Sha256::Of({reinterpret_cast<const std::uint8_t*>(names[i].data()), names[i].size()});
+        b.Size = static_cast<std::int64_t>(names[i].size());
+        b.Assets = {names[i]};
+        m.Bundles.push_back(std::move(b));
+    }
+    return m.ToJson();
+}
+
+// Parses a manifest of state.range(0) bundles whose asset names collide (or not) under the standard hash.
+void ParseNames(benchmark::State& state, bool colliding) {
+    const auto names = CraftedNames(static_cast<int>(state.range(0)), colliding);
+    const std::string text = NamesManifest(names);
+    state.counters["in_window"] =
+        static_cast<double>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
+            return (std::hash<std::string_view>{}(n) & ((std::size_t{1} << kTableBits) - 1)) < kWindow;
+        }));
+    state.counters["text_MiB"] = MiB(static_cast<std::int64_t>(text.size()));
     std::string error;
     for (auto _ : state) {
-        auto m = PackageManifest::Parse(s.Text(), error);
+        auto m = PackageManifest::Parse(text, error);
+        if (!m) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(m);
     }
-    state.counters["manifest_MiB"] = MiB(static_cast<std::int64_t>(s.Text().size()));
 }
 
-// Run with --benchmark_repetitions=N for the median, min and max.
-BENCHMARK(BM_Manifest100k_ParseTextOnly)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Manifest100k_ParseIntoBundles)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Manifest100k_LoadAndDiff)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+void BM_ManifestNames_Ordinary(benchmark::State& state) { ParseNames(state, false); }
+void BM_ManifestNames_Colliding(benchmark::State& state) { ParseNames(state, true); }
+
+BENCHMARK(BM_ManifestNames_Ordinary)->Arg(20000)->Arg(100000)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManifestNames_Colliding)->Arg(20000)->Arg(100000)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
 
 }  // namespace

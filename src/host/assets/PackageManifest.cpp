@@ -1,12 +1,24 @@
+// The manifest: reading and checking its text, its indexes, writing it.
+//
+//   Eight bytes at a time    word-wide byte tests: the reader's string scan and the name check
+//   The keyed hash           IndexHash, by which the indexes place texts
+//   The JSON reader          a strict pull reader over one text
+//   The position sets        the hash sets of positions in the bundle list
+//   Reading a manifest       the checks of a manifest, in their order
+//   The manifest             names, Parse, ToJson, the location index
 #include "host/assets/PackageManifest.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <bit>
 #include <charconv>
-#include <functional>
+#include <chrono>
+#include <cstring>
 #include <iterator>
+#include <random>
 
+#include "host/core/Errors.h"
 #include "host/core/Text.h"
 #include "host/crypto/ContentHash.h"
 
@@ -14,19 +26,130 @@ namespace liftoff::host {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+// --- Eight bytes at a time ---------------------------------------------------------------------
+//
+// Tests over the eight bytes of a word: each is non-zero when some byte qualifies, and its lowest marked
+// byte (the first in the text) is the first byte that qualifies.
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// The eight bytes at `p`, the first in the lowest bits.
+std::uint64_t LoadWord(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    return x;
+}
+// The `n` (below 8) bytes at `p`, the rest of the word filled with `fill`.
+std::uint64_t LoadPart(const char* p, std::size_t n, char fill) {
+    char bytes[8];
+    std::memset(bytes, fill, 8);
+    std::memcpy(bytes, p, n);
+    return LoadWord(bytes);
+}
+// The bytes that are 0.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & kHighs; }
+// The bytes equal to `b`.
+constexpr std::uint64_t BytesEqual(std::uint64_t x, unsigned char b) { return ZeroBytes(x ^ (kOnes * b)); }
+// The bytes below `n` (n at most 0x80).
+constexpr std::uint64_t BytesBelow(std::uint64_t x, unsigned char n) { return (x - kOnes * n) & ~x & kHighs; }
+// The bytes from 0x80 on.
+constexpr std::uint64_t HighBytes(std::uint64_t x) { return x & kHighs; }
+// The index of the first marked byte of a non-zero mark.
+int FirstMarked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
+
+// The bytes no text of a manifest holds (control characters and DEL), and with `oneName` those no single
+// name holds ("/", "\\", ":").
+std::uint64_t UnwantedBytes(std::uint64_t x, bool oneName) {
+    std::uint64_t bad = BytesBelow(x, 0x20) | BytesEqual(x, 0x7f);
+    if (oneName) bad |= BytesEqual(x, '/') | BytesEqual(x, '\\') | BytesEqual(x, ':');
+    return bad;
+}
 
 // Whether `s` holds no control character (nor "/", "\\" or ":" when `oneName`) and is well-formed
 // UTF-8 (asked of the shared decoder only when `s` holds more than ASCII).
 bool IsCleanText(std::string_view s, bool oneName) {
-    bool ascii = true;
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7f || (oneName && (c == '/' || c == '\\' || c == ':'))) return false;
-        if (c >= 0x80) ascii = false;
+    std::uint64_t bad = 0, high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        const std::uint64_t x = LoadWord(s.data() + i);
+        bad |= UnwantedBytes(x, oneName);
+        high |= HighBytes(x);
     }
-    return ascii || text::IsValidUtf8(s);
+    if (i < s.size()) {
+        // The last eight bytes again where there are eight; a shorter text padded with a harmless letter.
+        const std::uint64_t x = s.size() >= 8 ? LoadWord(s.data() + s.size() - 8) : LoadPart(s.data(), s.size(), 'a');
+        bad |= UnwantedBytes(x, oneName);
+        high |= HighBytes(x);
+    }
+    return bad == 0 && (high == 0 || text::IsValidUtf8(s));
 }
+
+// --- The keyed hash ------------------------------------------------------------------------------
+
+// The key of IndexHash: 128 random bits drawn once per process. Without randomness (no source at all) the
+// clock and an address stand in, which still differ from one run to the next.
+std::array<std::uint64_t, 2> DrawIndexKey() {
+    std::array<std::uint64_t, 2> key{};
+    try {
+        std::random_device device;
+        for (auto& k : key) k = (std::uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        key[0] = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        key[1] = reinterpret_cast<std::uintptr_t>(&key) * 0x9E3779B97F4A7C15ULL;
+    }
+    return key;
+}
+
+constexpr std::uint64_t Rotl(std::uint64_t v, int b) { return (v << b) | (v >> (64 - b)); }
+
+struct SipState {
+    std::uint64_t v0, v1, v2, v3;
+    void Round() {
+        v0 += v1;
+        v1 = Rotl(v1, 13) ^ v0;
+        v0 = Rotl(v0, 32);
+        v2 += v3;
+        v3 = Rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = Rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = Rotl(v1, 17) ^ v2;
+        v2 = Rotl(v2, 32);
+    }
+    void Absorb(std::uint64_t m) {
+        v3 ^= m;
+        Round();
+        v0 ^= m;
+    }
+};
+
+}  // namespace
+
+// SipHash-1-3: one round per 8 bytes, three to finish.
+std::uint64_t PackageManifest::IndexHash(std::string_view text) {
+    static const std::array<std::uint64_t, 2> key = DrawIndexKey();
+    SipState s{0x736f6d6570736575ULL ^ key[0], 0x646f72616e646f6dULL ^ key[1], 0x6c7967656e657261ULL ^ key[0],
+               0x7465646279746573ULL ^ key[1]};
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; n -= 8, p += 8) s.Absorb(LoadWord(p));
+    std::uint64_t last = static_cast<std::uint64_t>(text.size()) << 56;
+    for (std::size_t i = 0; i < n; ++i) last |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    s.Absorb(last);
+    s.v2 ^= 0xff;
+    s.Round();
+    s.Round();
+    s.Round();
+    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+namespace {
+
+std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(PackageManifest::IndexHash(text)); }
+
+// --- The JSON reader -----------------------------------------------------------------------------
 
 // A name as it may appear in an error text: control bytes shown as "?", at most 80 bytes.
 std::string Printable(std::string_view s) {
@@ -40,8 +163,6 @@ std::string Printable(std::string_view s) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text)); }
 
 // Whether a number whose double conversion is out of range is too large (rather than too small): the
 // decimal exponent of its first significant digit is positive. `s` to `e` is a well-formed JSON number.
@@ -135,7 +256,8 @@ public:
         }
         return Close('}');
     }
-    const std::string& Key() const { return key_; }
+    /// The key of the member the reader is at (valid until the next member is entered).
+    std::string_view Key() const { return key_; }
     /// Enters an array (after Peek() said Array): true when an element follows, the reader at it.
     bool EnterArray() {
         ++p_;
@@ -181,16 +303,26 @@ private:
         Fail();
         return false;
     }
+    // A member's key: a view of the text, or of key_ when the key holds escapes.
     bool ReadKey() {
         SkipSpace();
         if (p_ == end_ || *p_ != '"') return Fail();
-        ++p_;
-        if (!ScanString(&key_)) return false;
+        const char* start = ++p_;
+        SkipPlain();
+        if (p_ < end_ && *p_ == '"') {
+            key_ = {start, static_cast<std::size_t>(p_ - start)};
+            ++p_;
+        } else {
+            p_ = start;
+            if (!ScanString(&decodedKey_)) return false;
+            key_ = decodedKey_;
+        }
         SkipSpace();
         if (p_ == end_ || *p_ != ':') return Fail();
         ++p_;
         return true;
     }
+    void SkipPlain();
     bool ScanString(std::string* out);
     bool ScanEscape(std::string* out);
     bool ScanHex4(std::uint32_t& value);
@@ -202,7 +334,8 @@ private:
     const char* p_;
     const char* end_;
     bool failed_ = false;
-    std::string key_;
+    std::string_view key_;
+    std::string decodedKey_;
     std::vector<char> open_;
 };
 
@@ -214,12 +347,25 @@ constexpr auto kPlainStringBytes = [] {
     return plain;
 }();
 
+// Moves past the bytes that stand for themselves in a string, eight at a time while eight remain.
+[[gnu::always_inline]] inline void JsonReader::SkipPlain() {
+    for (; end_ - p_ >= 8; p_ += 8) {
+        const std::uint64_t x = LoadWord(p_);
+        const std::uint64_t special = BytesEqual(x, '"') | BytesEqual(x, '\\') | BytesBelow(x, 0x20) | HighBytes(x);
+        if (special != 0) {
+            p_ += FirstMarked(special);
+            return;
+        }
+    }
+    while (p_ < end_ && kPlainStringBytes[static_cast<unsigned char>(*p_)]) ++p_;
+}
+
 // The rest of a string after its opening quote, decoded into `out` (when given).
 bool JsonReader::ScanString(std::string* out) {
     if (out != nullptr) out->clear();
     const char* start = p_;
     for (;;) {
-        while (p_ < end_ && kPlainStringBytes[static_cast<unsigned char>(*p_)]) ++p_;
+        SkipPlain();
         if (p_ == end_) return Fail();
         const auto c = static_cast<unsigned char>(*p_);
         if (c == '"') {
@@ -239,10 +385,10 @@ bool JsonReader::ScanString(std::string* out) {
         } else if (c < 0x20) {
             return Fail();
         } else {
-            auto pos = static_cast<std::size_t>(p_ - text_.data());
-            const std::size_t from = pos;
-            if (text::DecodeAt(text_, pos) == kReplacement && pos - from == 1) return Fail();
-            p_ = text_.data() + pos;
+            // A byte from 0x80 on begins a sequence that must be one whole, well-formed code point.
+            const text::Decoded d = text::Decode(text_, static_cast<std::size_t>(p_ - text_.data()));
+            if (!d.valid) return Fail();
+            p_ += d.length;
         }
     }
 }
@@ -385,32 +531,47 @@ void JsonReader::SkipValue() {
 
 // --- The position sets ---------------------------------------------------------------------------
 
-std::size_t PackageManifest::PositionSet::Probe(const std::vector<ManifestBundle>& bundles, std::string_view text,
-                                                std::uint32_t hash) const {
+template <typename SameText>
+std::size_t PackageManifest::PositionSet::Probe(std::uint32_t hash, SameText same) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     for (; slots_[i].at.bundle != kFree; i = (i + 1) & mask)
-        if (slots_[i].hash == hash && textOf_(bundles, slots_[i].at) == text) break;
+        if (slots_[i].hash == hash && same(slots_[i].at)) break;
     return i;
 }
 
 std::optional<PackageManifest::PositionSet::Position> PackageManifest::PositionSet::Find(
     const std::vector<ManifestBundle>& bundles, std::string_view text) const {
     if (slots_.empty()) return std::nullopt;
-    const Slot& s = slots_[Probe(bundles, text, HashOf(text))];
+    const Slot& s = slots_[Probe(HashOf(text), [&](Position at) { return textOf_(bundles, at) == text; })];
     if (s.at.bundle == kFree) return std::nullopt;
     return s.at;
 }
 
-bool PackageManifest::PositionSet::Insert(const std::vector<ManifestBundle>& bundles, Position at,
-                                          std::string_view text) {
-    Reserve(count_ + 1);
-    const std::uint32_t hash = HashOf(text);
-    Slot& s = slots_[Probe(bundles, text, hash)];
-    if (s.at.bundle != kFree) return false;
-    s = {at, hash};
-    ++count_;
-    return true;
+std::optional<PackageManifest::PositionSet::Repeat> PackageManifest::PositionSet::PlaceAll(
+    const std::vector<ManifestBundle>& bundles, const std::vector<Item>& items, Conflicts conflicts) {
+    Reserve(count_ + items.size());
+    // The slots are fetched this many items ahead, so that a probe seldom waits for memory.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t mask = slots_.size() - 1;
+    std::optional<Repeat> first;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k + kAhead < items.size()) __builtin_prefetch(&slots_[items[k + kAhead].hash & mask]);
+        const Item& item = items[k];
+        // The item's text is read only when a slot's hash bits agree with its own.
+        const auto same = [&](Position at) {
+            const auto there = textOf_(bundles, at);
+            return there && there == textOf_(bundles, item.at);
+        };
+        Slot& s = slots_[Probe(item.hash, same)];
+        if (s.at.bundle == kFree) {
+            s = {item.at, item.hash};
+            ++count_;
+        } else if (!first && (conflicts == nullptr || conflicts(bundles, s.at, item.at))) {
+            first = Repeat{k, s.at};
+        }
+    }
+    return first;
 }
 
 void PackageManifest::PositionSet::Reserve(std::size_t count) {
@@ -442,11 +603,12 @@ std::optional<std::string_view> PackageManifest::AssetAt(const std::vector<Manif
 
 // --- Reading a manifest --------------------------------------------------------------------------
 
-// Reads one manifest text front to back, building the bundles as their entries arrive. The checks and
-// their order are those of a manifest read as a whole: a syntax error anywhere refuses the text first;
-// then, whatever the order of the members, the format, the package, version and bundle list, the
-// version, the first bad bundle entry in list order, and last the first asset location listed twice.
-// A member given twice counts with its last value.
+// Reads one manifest text front to back, building the bundles as their entries arrive; what needs the
+// whole list (a file, name, content or location given twice) is looked for once the text is read, from
+// hashes taken as each entry arrived. The checks and their order are those of a manifest read as a whole:
+// a syntax error anywhere refuses the text first; then, whatever the order of the members, the format,
+// the package, version and bundle list, the package name, the version, the first bad bundle entry in list
+// order, and last the first asset location listed twice. A member given twice counts with its last value.
 class PackageManifest::Reader {
 public:
     explicit Reader(std::string_view text) : json_(text) {}
@@ -459,10 +621,15 @@ public:
         else if (!formatOk_) refusal = "The manifest has an unknown format.";
         else if (!packageOk_ || !versionOk_ || !bundlesOk_)
             refusal = "The manifest lacks its package, version or bundle list.";
+        else if (!IsSafeFileName(m_.PackageName)) refusal = "The manifest names an unusable package.";
         else if (!IsSafeVersion(m_.PackageVersion)) refusal = "The manifest names an unusable version.";
         else if (!releaseOk_) refusal = "The manifest gives an unusable release number.";
-        if (refusal != nullptr) error = refusal;
-        else if (!bundleError_.empty()) error = std::move(bundleError_);
+        if (refusal != nullptr) {
+            error = refusal;
+            return std::nullopt;
+        }
+        CheckRepeats();
+        if (!bundleError_.empty()) error = std::move(bundleError_);
         else if (!assetError_.empty()) error = std::move(assetError_);
         else return std::move(m_);
         return std::nullopt;
@@ -486,6 +653,14 @@ private:
         if (at.bundle >= b.size()) return std::nullopt;
         return b[at.bundle].Name;
     }
+    static std::optional<std::string_view> HashAt(const std::vector<ManifestBundle>& b, PositionSet::Position at) {
+        if (at.bundle >= b.size()) return std::nullopt;
+        return b[at.bundle].Sha256;
+    }
+    static bool OtherSize(const std::vector<ManifestBundle>& b, PositionSet::Position there,
+                          PositionSet::Position again) {
+        return b[there.bundle].Size != b[again.bundle].Size;
+    }
 
     void ReadDocument() {
         if (json_.Peek() != JsonReader::Kind::Object) {
@@ -494,7 +669,7 @@ private:
         }
         isObject_ = true;
         for (bool more = json_.EnterObject(); more; more = json_.NextMember()) {
-            const std::string& key = json_.Key();
+            const std::string_view key = json_.Key();
             if (key == "format") formatOk_ = ReadFormat();
             else if (key == "package") packageOk_ = ReadText(m_.PackageName);
             else if (key == "version") versionOk_ = ReadText(m_.PackageVersion);
@@ -546,8 +721,10 @@ private:
     bool ReadBundles() {
         m_.Bundles.clear();
         m_.byLocation_.Clear();
-        files_.Clear();
-        names_.Clear();
+        fileHashes_.clear();
+        nameHashes_.clear();
+        contentHashes_.clear();
+        locations_.clear();
         bundleError_.clear();
         assetError_.clear();
         if (json_.Peek() != JsonReader::Kind::Array) {
@@ -569,7 +746,7 @@ private:
         }
         Entry e;
         for (bool more = json_.EnterObject(); more; more = json_.NextMember()) {
-            const std::string& key = json_.Key();
+            const std::string_view key = json_.Key();
             if (key == "name") e.hasName = ReadText(e.bundle.Name);
             else if (key == "file") e.hasFile = ReadText(e.bundle.FileName);
             else if (key == "size") e.hasSize = ReadUnsigned(e.size);
@@ -578,7 +755,7 @@ private:
             else if (key == "assets") e.hasAssets = ReadAssets(e);
             else json_.SkipValue();
         }
-        if (!json_.Failed()) Accept(std::move(e));
+        if (!json_.Failed()) Accept(e);
     }
 
     // The asset list of an entry into the reused list `assets_`, noting the first unusable element.
@@ -605,7 +782,7 @@ private:
     }
 
     // Checks a complete entry and adds its bundle, or notes why the list is refused.
-    void Accept(Entry e) {
+    void Accept(Entry& e) {
         ManifestBundle& b = e.bundle;
         if (!(e.hasName && e.hasFile && e.hasSize && e.hasHash && e.hasStorage && e.hasAssets)) {
             bundleError_ = "A bundle entry of the manifest lacks a field or has one of the wrong kind.";
@@ -630,28 +807,54 @@ private:
             return;
         }
         b.Storage = *way;
-        auto& bundles = m_.Bundles;
-        if (files_.Find(bundles, b.FileName) || names_.Find(bundles, b.Name)) {
-            bundleError_ = "The manifest lists " + b.FileName + " twice.";
-            return;
-        }
-        if (e.assetProblem == Entry::AssetProblem::NotString) {
+        // A file, bundle name or content listed again is looked for once the list is read (CheckRepeats); a
+        // problem of the asset list counts after those, so the entry is kept for them.
+        if (e.assetProblem == Entry::AssetProblem::NotString)
             bundleError_ = "An asset location of the manifest is not a string.";
-            return;
-        }
-        if (e.assetProblem == Entry::AssetProblem::Unusable) {
+        else if (e.assetProblem == Entry::AssetProblem::Unusable)
             bundleError_ = "The manifest gives an unusable asset location in " + b.FileName + ".";
-            return;
-        }
+        const auto at = static_cast<std::uint32_t>(m_.Bundles.size());
+        fileHashes_.push_back(HashOf(b.FileName));
+        nameHashes_.push_back(HashOf(b.Name));
+        contentHashes_.push_back(HashOf(b.Sha256));
+        if (bundleError_.empty())
+            for (std::uint32_t i = 0; i < assets_.size(); ++i) locations_.push_back({{at, i}, HashOf(assets_[i])});
         b.Assets.assign(std::make_move_iterator(assets_.begin()), std::make_move_iterator(assets_.end()));
-        bundles.push_back(std::move(b));
-        const auto at = static_cast<std::uint32_t>(bundles.size() - 1);
-        files_.Insert(bundles, {at, 0}, bundles.back().FileName);
-        names_.Insert(bundles, {at, 0}, bundles.back().Name);
-        const auto& assets = bundles.back().Assets;
-        for (std::uint32_t i = 0; i < assets.size(); ++i)
-            if (!m_.byLocation_.Insert(bundles, {at, i}, assets[i]) && assetError_.empty())
-                assetError_ = "The manifest lists the asset " + assets[i] + " twice.";
+        m_.Bundles.push_back(std::move(b));
+    }
+
+    // The first entry, in list order, that repeats an earlier one's file, bundle name, or content with
+    // another size, found as if each entry were checked when it arrived: it refuses the list unless an
+    // earlier entry was refused already. Then, with no entry refused, the location index is built, and the
+    // first location listed twice refuses the manifest.
+    void CheckRepeats() {
+        const auto& bundles = m_.Bundles;
+        std::size_t first = bundles.size();
+        std::string why;
+        // Each set is built on its own and goes at once, so that one at a time takes memory.
+        const auto repeat = [&](const std::vector<std::uint32_t>& hashes, PositionSet::TextOf textOf,
+                                PositionSet::Conflicts conflicts) {
+            std::vector<PositionSet::Item> items(first);
+            for (std::uint32_t i = 0; i < first; ++i) items[i] = {{i, 0}, hashes[i]};
+            return PositionSet(textOf).PlaceAll(bundles, items, conflicts);
+        };
+        for (const auto& [hashes, textOf] : {std::pair{&fileHashes_, &FileAt}, std::pair{&nameHashes_, &NameAt}}) {
+            if (const auto r = repeat(*hashes, textOf, nullptr)) {
+                first = r->index;
+                why = "The manifest lists " + bundles[first].FileName + " twice.";
+            }
+        }
+        // Bundles may share their content, and the cache keeps one file per content hash: one size for it.
+        if (const auto r = repeat(contentHashes_, &HashAt, &OtherSize)) {
+            first = r->index;
+            why = "The manifest gives " + bundles[first].FileName + " the SHA-256 of " +
+                  bundles[r->there.bundle].FileName + " with another size.";
+        }
+        if (first < bundles.size()) bundleError_ = std::move(why);
+        if (!bundleError_.empty()) return;
+        if (const auto r = m_.byLocation_.PlaceAll(bundles, locations_))
+            assetError_ =
+                "The manifest lists the asset " + std::string(*AssetAt(bundles, locations_[r->index].at)) + " twice.";
     }
 
     JsonReader json_;
@@ -660,9 +863,10 @@ private:
     bool releaseOk_ = true;
     std::string bundleError_;
     std::string assetError_;
-    PositionSet files_{&FileAt};
-    PositionSet names_{&NameAt};
     std::vector<std::string> assets_;
+    // Per accepted entry, the hashes of its file, bundle name and content; the locations to index.
+    std::vector<std::uint32_t> fileHashes_, nameHashes_, contentHashes_;
+    std::vector<PositionSet::Item> locations_;
 };
 
 // --- The manifest --------------------------------------------------------------------------------
@@ -695,17 +899,23 @@ std::string PackageManifest::ToJson() const {
         list.push_back(std::move(e));
     }
     doc["bundles"] = std::move(list);
-    return doc.dump(1);
+    try {
+        return doc.dump(1);
+    } catch (const nlohmann::json::type_error&) {
+        // The one error of writing: a text that is not UTF-8.
+        throw ArgumentException("The manifest cannot be written: one of its texts is not valid UTF-8.");
+    } catch (const nlohmann::json::exception& e) {
+        throw ArgumentException(std::string("The manifest cannot be written: ") + e.what());
+    }
 }
 
 void PackageManifest::Index() {
     byLocation_.Clear();
-    std::size_t locations = 0;
-    for (const auto& b : Bundles) locations += b.Assets.size();
-    byLocation_.Reserve(locations);
+    std::vector<PositionSet::Item> items;
     for (std::uint32_t b = 0; b < Bundles.size(); ++b)
         for (std::uint32_t i = 0; i < Bundles[b].Assets.size(); ++i)
-            byLocation_.Insert(Bundles, {b, i}, Bundles[b].Assets[i]);
+            items.push_back({{b, i}, HashOf(Bundles[b].Assets[i])});
+    byLocation_.PlaceAll(Bundles, items);
 }
 
 const ManifestBundle* PackageManifest::FindBundleOfAsset(const std::string& location) const {

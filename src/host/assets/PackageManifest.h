@@ -59,9 +59,11 @@ public:
     std::vector<ManifestBundle> Bundles;
 
     /// Parses and checks `text`; none with `error` set when it is malformed, truncated, or names a file
-    /// that could leave the package folder.
+    /// that could leave the package folder (the package name, the version, and every bundle and file name
+    /// must pass IsSafeFileName: the package name and the version become names of folders and files).
     static std::optional<PackageManifest> Parse(std::string_view text, std::string& error);
-    /// The JSON text of the manifest.
+    /// The JSON text of the manifest, members in name order, one space of indent per level. Throws
+    /// ArgumentException when a text of it is not valid UTF-8.
     std::string ToJson() const;
     /// The bundle that holds `location` (the first that lists it), or null. Looks in the index that
     /// Parse or Index() built; after Bundles changed, call Index() again.
@@ -75,30 +77,48 @@ public:
     /// Whether `version` can name a version (the same rules as a file name).
     static bool IsSafeVersion(std::string_view version) { return IsSafeFileName(version); }
 
+    /// The hash by which the manifest's indexes place a text: SipHash-1-3 of all its bytes under a key of
+    /// 128 bits drawn at random once per process, so that names picked to collide in one run collide in
+    /// no other, and a manifest's parse stays linear in its size whatever it names.
+    static std::uint64_t IndexHash(std::string_view text);
+
 private:
     class Reader;
 
-    /// A hash set of positions in Bundles (a bundle, and an item of it), hashed and compared through
-    /// the text each position names, so that it holds no copy of any text. Open addressing, linear
-    /// probing, at most half full; each slot keeps 32 bits of its text's hash, so growing reads no text
-    /// and a probe compares texts only when those bits agree. A position whose bundle or item no longer
-    /// exists names no text.
+    /// A hash set of positions in Bundles (a bundle, and an item of it), hashed (IndexHash) and compared
+    /// through the text each position names, so that it holds no copy of any text. Open addressing,
+    /// linear probing, at most half full; each slot keeps 32 bits of its text's hash, so growing reads no
+    /// text and a probe compares texts only when those bits agree. A position whose bundle or item no
+    /// longer exists names no text. It is filled in one go from texts hashed beforehand, sized once for
+    /// all of them, each slot fetched ahead of its turn.
     class PositionSet {
     public:
         struct Position {
             std::uint32_t bundle;
             std::uint32_t item;
         };
+        /// A text to place: its position and 32 bits of its IndexHash.
+        struct Item {
+            Position at;
+            std::uint32_t hash;
+        };
+        /// An item left out because its text was there already, and the position that holds the text.
+        struct Repeat {
+            std::size_t index;
+            Position there;
+        };
         /// The text a position names in `bundles`, or none.
         using TextOf = std::optional<std::string_view> (*)(const std::vector<ManifestBundle>& bundles, Position at);
+        /// Whether an item whose text `there` holds already is a fault.
+        using Conflicts = bool (*)(const std::vector<ManifestBundle>& bundles, Position there, Position again);
 
         explicit PositionSet(TextOf textOf) : textOf_(textOf) {}
         /// The position whose text is `text`, or none.
         std::optional<Position> Find(const std::vector<ManifestBundle>& bundles, std::string_view text) const;
-        /// Adds `at` (naming `text`) unless a position with that text is there already; false then.
-        bool Insert(const std::vector<ManifestBundle>& bundles, Position at, std::string_view text);
-        /// Makes room for `count` positions in all.
-        void Reserve(std::size_t count);
+        /// Places `items` (each naming a text) in order; an item whose text is there already is left out.
+        /// Returns the first item left out for which `conflicts` holds (every one, when it is null), or none.
+        std::optional<Repeat> PlaceAll(const std::vector<ManifestBundle>& bundles, const std::vector<Item>& items,
+                                       Conflicts conflicts = nullptr);
         void Clear();
 
     private:
@@ -107,8 +127,12 @@ private:
             Position at{kFree, 0};
             std::uint32_t hash = 0;
         };
-        // The slot holding `text`, else the free slot where it would go.
-        std::size_t Probe(const std::vector<ManifestBundle>& bundles, std::string_view text, std::uint32_t hash) const;
+        // The slot whose hash bits are `hash` and whose position `same` accepts, else the free slot where
+        // such a position would go.
+        template <typename SameText>
+        std::size_t Probe(std::uint32_t hash, SameText same) const;
+        // Makes room for `count` positions in all.
+        void Reserve(std::size_t count);
 
         std::vector<Slot> slots_;
         std::size_t count_ = 0;

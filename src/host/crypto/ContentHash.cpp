@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "host/core/Errors.h"
@@ -77,10 +78,23 @@ std::optional<std::string> Sha256::OfFile(const std::string& path) {
 }
 
 bool IsSha256Hex(const std::string& text) {
+    // Eight digits at a time and no branch on their values (digits and letters mix at random in a hash):
+    // with every byte below 0x80, adding 0x80 - c to a byte sets its high bit exactly when it is c or more.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto atLeast = [](std::uint64_t x, unsigned char c) { return (x + kOnes * (0x80 - c)) & kHighs; };
     if (text.size() != 64) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
+    std::uint64_t bad = 0;
+    for (std::size_t i = 0; i < 64; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + i, 8);
+        const std::uint64_t ascii = ~x & kHighs;
+        x &= ~kHighs;
+        const std::uint64_t digit = atLeast(x, '0') & ~atLeast(x, '9' + 1);
+        const std::uint64_t letter = atLeast(x, 'a') & ~atLeast(x, 'f' + 1);
+        bad |= ~(ascii & (digit | letter)) & kHighs;
+    }
+    return bad == 0;
 }
 
 }  // namespace liftoff::host

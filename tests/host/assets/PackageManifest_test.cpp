@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Errors.h"
 
 using namespace liftoff::host;
 
@@ -83,6 +89,32 @@ TEST(PackageManifestTest, HandWrittenManifestIsReadFieldByFieldAndWrittenBackByt
     EXPECT_EQ(m->FindBundleOfAsset("Assets/Bundle/UI/other.prefab"), nullptr);
 
     EXPECT_EQ(m->ToJson(), kFixture);
+}
+
+TEST(PackageManifestTest, WritingATextThatIsNotUtf8ThrowsTheHostsArgumentError) {
+    std::string error;
+    const auto good = PackageManifest::Parse(kFixture, error);
+    ASSERT_TRUE(good) << error;
+    const std::string cut = "P\xE2\x82";
+    const std::function<void(PackageManifest&)> spoil[] = {
+        [&](PackageManifest& m) { m.PackageName = cut; },
+        [&](PackageManifest& m) { m.PackageVersion = cut; },
+        [&](PackageManifest& m) { m.Bundles[0].Name = cut; },
+        [&](PackageManifest& m) { m.Bundles[0].FileName = cut; },
+        [&](PackageManifest& m) { m.Bundles[1].Assets.push_back(cut); },
+    };
+    for (std::size_t i = 0; i < std::size(spoil); ++i) {
+        PackageManifest m = *good;
+        spoil[i](m);
+        try {
+            m.ToJson();
+            ADD_FAILURE() << "case " << i << " was written";
+        } catch (const ArgumentException& e) {
+            EXPECT_STREQ(e.what(), "The manifest cannot be written: one of its texts is not valid UTF-8.") << i;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "case " << i << " threw another kind of error: " << e.what();
+        }
+    }
 }
 
 TEST(PackageManifestTest, ReleaseNumberIsAnIntegerUpToTwoToTheFiftyThirdAndZeroWhenAbsent) {
@@ -207,6 +239,41 @@ TEST(PackageManifestTest, TextThatIsNotOneCompleteJsonValueIsRefusedAsMalformed)
         EXPECT_EQ(ErrorOf(kFixture.substr(0, n)), "The manifest is not complete JSON (truncated or malformed).") << n;
 }
 
+TEST(PackageManifestTest, StringHoldingAnythingButWholeWellFormedUtf8IsMalformedWhereverItStands) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"two-byte character", "\xC3\xA9", true},
+        {"three-byte character", "\xE2\x82\xAC", true},
+        {"four-byte character", "\xF0\x9F\x98\x80", true},
+        {"a well-formed U+FFFD", "\xEF\xBF\xBD", true},
+        {"two-byte sequence cut after its lead", "\xC3", false},
+        {"three-byte sequence cut after two bytes", "\xE2\x82", false},
+        {"three-byte sequence cut after its lead", "\xE2", false},
+        {"four-byte sequence cut after three bytes", "\xF0\x9F\x98", false},
+        {"four-byte sequence cut after two bytes", "\xF0\x9F", false},
+        {"three-byte sequence cut before a letter", "\xE2\x82x", false},
+        {"stray continuation byte", "\x82", false},
+        {"overlong form", "\xE0\x80\xAF", false},
+        {"encoded surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"byte that begins nothing", "\xFF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A skipped member, an asset location and the package name all pass through the same string reader.
+        const std::string skipped = WithEntry(Entry(R"("x": "a)" + c.bytes + R"(", )"));
+        const std::string asset = WithEntry(Entry("", "a.bundle", "a", "Assets/" + c.bytes));
+        const std::string package = R"({"format": 1, "package": "P)" + c.bytes + R"(", "version": "1", "bundles": []})";
+        for (const std::string& text : {skipped, asset, package}) {
+            if (c.wellFormed) EXPECT_EQ(ErrorOf(text), "accepted") << text;
+            else EXPECT_EQ(ErrorOf(text), "The manifest is not complete JSON (truncated or malformed).") << text;
+        }
+    }
+}
+
 TEST(PackageManifestTest, ValidJsonInAnyLayoutIsReadAsItsValues) {
     const std::string entry = Entry();
     const struct {
@@ -240,11 +307,14 @@ TEST(PackageManifestTest, ValidJsonInAnyLayoutIsReadAsItsValues) {
         EXPECT_EQ(m->Bundles[0].Assets, std::vector<std::string>{c.asset});
         EXPECT_EQ(m->FindBundleOfAsset(c.asset), &m->Bundles[0]);
     }
-    std::string error;
-    const auto m =
-        PackageManifest::Parse(R"({"format": 1, "package": "\b\f\n\r\t\u0000", "version": "1", "bundles": []})", error);
-    ASSERT_TRUE(m) << error;
-    EXPECT_EQ(m->PackageName, std::string("\b\f\n\r\t\0", 6));
+    // The escapes of control characters decode to them: a name holding one is refused, while the letter
+    // the escape is written with would pass.
+    for (const char* escape : {R"(\b)", R"(\f)", R"(\n)", R"(\r)", R"(\t)", R"(\u0000)", R"(\u001f)"}) {
+        EXPECT_EQ(
+            ErrorOf(R"({"format": 1, "package": "P)" + std::string(escape) + R"(", "version": "1", "bundles": []})"),
+            "The manifest names an unusable package.")
+            << escape;
+    }
 }
 
 TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
@@ -275,6 +345,19 @@ TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
         {"bundles as object", head + "{}}", "The manifest lacks its package, version or bundle list."},
         {"version \"..\"", R"({"format": 1, "package": "P", "version": "..", "bundles": [5]})",
          "The manifest names an unusable version."},
+        {"empty package", R"({"format": 1, "package": "", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package leaving its folder", R"({"format": 1, "package": "a/../b", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package \"..\"", R"({"format": 1, "package": "..", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package with a control character", R"({"format": 1, "package": "P\u0007", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package past 200 bytes",
+         R"({"format": 1, "package": ")" + std::string(201, 'p') + R"(", "version": "1", "bundles": []})",
+         "The manifest names an unusable package."},
+        {"package before version", R"({"format": 1, "package": "a:b", "version": "..", "bundles": [5]})",
+         "The manifest names an unusable package."},
         {"entry not an object", head + "[" + good + ", 5]}", "A bundle entry of the manifest is not an object."},
         {"entry without assets", entryWith(rest + hash + R"("size": 5, "storage": "plain")"),
          "A bundle entry of the manifest lacks a field or has one of the wrong kind."},
@@ -297,6 +380,10 @@ TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
          "The manifest lists a.bundle twice."},
         {"name listed twice", head + "[" + good + ", " + Entry("", "b.bundle", "a") + "]}",
          "The manifest lists b.bundle twice."},
+        {"one SHA-256 with two sizes",
+         head + "[" + good + R"(, {"name": "b", "file": "b.bundle", )" + hash +
+             R"("size": 6, "storage": "plain", "assets": []}]})",
+         "The manifest gives b.bundle the SHA-256 of a.bundle with another size."},
         {"asset not a string", entryWith(rest + hash + R"("size": 5, "storage": "plain", "assets": ["Assets/x", 5])"),
          "An asset location of the manifest is not a string."},
         {"empty asset", entryWith(rest + hash + R"("size": 5, "storage": "plain", "assets": [""])"),
@@ -318,6 +405,54 @@ TEST(PackageManifestTest, EachRefusalNamesTheFirstProblemInCheckingOrder) {
     EXPECT_EQ(ErrorOf(entryWith(rest + hash + R"("size": 5, "storage": "plain", "assets": [")" +
                                 std::string(1024, 'x') + "\"]")),
               "accepted");
+}
+
+TEST(PackageManifestTest, BundlesMayShareTheirContentWhenTheyGiveItOneSize) {
+    const std::string two = WithEntry(Entry() + ", " + Entry("", "b.bundle", "b", "Assets/b.asset"));
+    std::string error;
+    const auto m = PackageManifest::Parse(two, error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_EQ(m->Bundles.size(), 2u);
+    EXPECT_EQ(m->Bundles[0].Sha256, m->Bundles[1].Sha256);
+    EXPECT_EQ(m->FindBundleOfAsset("Assets/b.asset"), &m->Bundles[1]);
+}
+
+namespace {
+
+// Asset names that the standard string hash puts into the first `window` slots of a table of 2^18 (and of
+// every smaller one), found by trial: the names a hostile manifest would use against an index placed by it.
+std::vector<std::string> NamesCollidingUnderStdHash(int count, std::size_t window) {
+    std::vector<std::string> names;
+    for (std::uint64_t tried = 0; names.size() < static_cast<std::size_t>(count); ++tried) {
+        std::string name = "Assets/n" + std::to_string(tried) + ".asset";
+        if ((std::hash<std::string_view>{}(name) & ((1u << 18) - 1)) < window) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(PackageManifestTest, NamesPickedToCollideUnderTheStandardHashSpreadOverTheIndex) {
+    constexpr std::size_t kWindow = 1024;
+    const auto names = NamesCollidingUnderStdHash(2000, kWindow);
+    // Under the index's own hash they fall into that window by chance only: 2000 / 256, about 8 of them.
+    const auto inWindow = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+        return (PackageManifest::IndexHash(n) & ((1u << 18) - 1)) < kWindow;
+    });
+    EXPECT_LT(inWindow, 40);
+    // And the whole text is hashed: names that differ only at their end hash apart.
+    EXPECT_NE(PackageManifest::IndexHash(std::string(300, 'a') + "b"),
+              PackageManifest::IndexHash(std::string(300, 'a') + "c"));
+    EXPECT_NE(PackageManifest::IndexHash(""), PackageManifest::IndexHash(std::string(1, '\0')));
+
+    // A manifest of them is read, and each name is found in its own bundle.
+    std::string entries;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        entries += (i ? ", " : "") + Entry("", "f" + std::to_string(i), "b" + std::to_string(i), names[i]);
+    std::string error;
+    const auto m = PackageManifest::Parse(WithEntry(entries), error);
+    ASSERT_TRUE(m) << error;
+    for (std::size_t i = 0; i < names.size(); ++i) ASSERT_EQ(m->FindBundleOfAsset(names[i]), &m->Bundles[i]) << i;
 }
 
 TEST(PackageManifestTest, IndexFindsTheFirstBundleThatListsALocationAfterBundlesChanged) {

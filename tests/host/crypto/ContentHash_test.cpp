@@ -50,6 +50,15 @@ TEST(Sha256, HexFormIsSixtyFourLowercaseDigits) {
     EXPECT_FALSE(IsSha256Hex(std::string(kVectors[1].digest) + "a"));
     EXPECT_FALSE(IsSha256Hex("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
     EXPECT_FALSE(IsSha256Hex(std::string(63, 'a') + "g"));
+    // Every byte value, at every position: only 0-9 and a-f pass.
+    for (int c = 0; c < 256; ++c) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        for (std::size_t at = 0; at < 64; ++at) {
+            std::string digest = kVectors[1].digest;
+            digest[at] = static_cast<char>(c);
+            ASSERT_EQ(IsSha256Hex(digest), hex) << "byte " << c << " at " << at;
+        }
+    }
 }
 
 }  // namespace
