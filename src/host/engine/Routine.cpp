@@ -1,6 +1,7 @@
 #include "host/engine/Routine.h"
 
 #include <algorithm>
+#include <coroutine>
 
 #include "host/core/Log.h"
 #include "host/engine/Component.h"
@@ -16,6 +17,18 @@ std::vector<void*> g_running;
 std::vector<void*> g_stopRequested;
 
 bool IsRunning(void* address) { return std::find(g_running.begin(), g_running.end(), address) != g_running.end(); }
+
+// Resumes `h` up to its next wait; true when it has ended there or was asked to stop meanwhile (the
+// request is then carried out, and forgotten).
+bool ResumeUntilWait(std::coroutine_handle<> h) {
+    g_running.push_back(h.address());
+    h.resume();
+    g_running.pop_back();
+    const auto stop = std::find(g_stopRequested.begin(), g_stopRequested.end(), h.address());
+    const bool stopped = stop != g_stopRequested.end();
+    if (stopped) g_stopRequested.erase(stop);
+    return h.done() || stopped;
+}
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() noexcept { Log::CurrentException(); }
@@ -90,13 +103,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     auto& p = h.promise();
     p.owner = &owner;
     auto state = p.state;
-    g_running.push_back(h.address());
-    h.resume();
-    g_running.pop_back();
-    const auto stop = std::find(g_stopRequested.begin(), g_stopRequested.end(), h.address());
-    const bool stopped = stop != g_stopRequested.end();
-    if (stopped) g_stopRequested.erase(stop);
-    if (h.done() || stopped) {
+    if (ResumeUntilWait(h)) {
         state->done = true;
         h.destroy();
         return RoutineHandle(state);
@@ -155,14 +162,8 @@ void RoutineScheduler::Pass(bool endOfFrame) {
         p.predicate = nullptr;
         p.child.reset();
         p.taskDone = nullptr;
-        g_running.push_back(h.address());
-        h.resume();
-        g_running.pop_back();
-        const auto stop = std::find(g_stopRequested.begin(), g_stopRequested.end(), h.address());
-        const bool stopped = stop != g_stopRequested.end();
-        if (stopped) g_stopRequested.erase(stop);
-        // entries_ may have grown during the resume; index i still names this routine
-        if (h.done() || stopped) Finish(entries_[i]);
+        // entries_ may grow during the resume; index i still names this routine
+        if (ResumeUntilWait(h)) Finish(entries_[i]);
     }
     g_inEndPass = savedEnd;
     --depth_;
