@@ -71,11 +71,17 @@ void GUILayout::Space(float pixels) {
     e.height = pixels;
 }
 
-int GUILayout::Toolbar(int selected, const std::vector<std::string>& texts, GUILayoutOptions options) {
-    GuiElement& e = Record(GuiElementKind::Toolbar);
+namespace {
+
+// A row or grid of choices in `style` (`columns` across; 0 for a toolbar's one row): records it with
+// the selected choice's text and gives the choice clicked in this pass, else `selected`.
+int Choices(GuiElementKind kind, int selected, const std::vector<std::string>& texts, int columns,
+            const GUIStyle& style, GUILayoutOptions options) {
+    GuiElement& e = Record(kind);
     e.items = texts;
     e.selected = selected;
-    e.style = GUI::skin().button.name;
+    e.columns = columns;
+    e.style = style.name;
     if (selected >= 0 && static_cast<std::size_t>(selected) < texts.size())
         e.text = texts[static_cast<std::size_t>(selected)];
     ApplyOptions(e, options);
@@ -85,20 +91,15 @@ int GUILayout::Toolbar(int selected, const std::vector<std::string>& texts, GUIL
     return result;
 }
 
+}  // namespace
+
+int GUILayout::Toolbar(int selected, const std::vector<std::string>& texts, GUILayoutOptions options) {
+    return Choices(GuiElementKind::Toolbar, selected, texts, 0, GUI::skin().button, options);
+}
+
 int GUILayout::SelectionGrid(int selected, const std::vector<std::string>& texts, int xCount, const GUIStyle& style,
                              GUILayoutOptions options) {
-    GuiElement& e = Record(GuiElementKind::SelectionGrid);
-    e.items = texts;
-    e.selected = selected;
-    e.columns = xCount;
-    e.style = style.name;
-    if (selected >= 0 && static_cast<std::size_t>(selected) < texts.size())
-        e.text = texts[static_cast<std::size_t>(selected)];
-    ApplyOptions(e, options);
-    int result = selected;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (gui_detail::TakeClick(texts[i])) result = static_cast<int>(i);
-    return result;
+    return Choices(GuiElementKind::SelectionGrid, selected, texts, xCount, style, options);
 }
 
 void GUILayout::BeginHorizontal(GUILayoutOptions options) {
