@@ -9,21 +9,21 @@ namespace liftoff {
 /// The wind-and-grass settings component. Owned by its scene object.
 class EnvironmentManager : public host::Component {
 public:
-    // Base Wind: "Base wind animate the trunks" (baseWindPower shown as a slider 0 to 5).
+    /// The base wind, which sways the trunks: its strength (meant for 0 to 5) and speed.
     float baseWindPower = 3;
     float baseWindSpeed = 1;
-    // Wind Bursts: "Bursts are managed by a moving World-Space noise that multiply the base wind speed
-    // and power" (burstsPower shown as a slider 0 to 10).
+    /// Wind bursts: a noise moving through world space that multiplies the base wind's speed and
+    /// strength; the bursts' strength (meant for 0 to 10), speed and the noise's scale.
     float burstsPower = 0.5f;
     float burstsSpeed = 5;
     float burstsScale = 10;
-    // Micro Wind: "Micro wind animate the leaves" (microPower shown as a slider 0 to 1).
+    /// The micro wind, which stirs the leaves: its strength (meant for 0 to 1), speed and frequency.
     float microPower = 0.1f;
     float microSpeed = 1;
     float microFrequency = 3;
-    // Grass.
+    /// How far from the camera grass is drawn.
     float renderDistance = 30;
-    // Debug.
+    /// Shows the wind in the debug view ("_WINDDEBUGVIEW_ON").
     bool showWind = false;
 
 protected:

@@ -21,8 +21,8 @@ class Texture2D;
 
 namespace liftoff {
 
-/// The lightmap-restoring component. Owned by its scene object. Its arrays are filled by the editor's
-/// bake step and stored with the template; the textures are shared, the renderers and lights are
+/// The lightmap-restoring component. Owned by its scene object. Its arrays are filled when the template's
+/// lightmaps are baked and stored with the template; the textures are shared, the renderers and lights are
 /// components of the template's objects, held weakly.
 class PrefabLightmapData : public host::Component {
 public:

@@ -37,7 +37,8 @@ public:
     /// too large for the border, ArgumentOutOfRangeException). On an error nothing is created and the
     /// active render target is the one before.
     void GenerateGlowObject();
-    /// The editor's validation hook: pushes the three glow values to the material again.
+    /// Called after the glow values were changed from outside the frame loop: pushes the three glow
+    /// values to the material again.
     void OnValidate() { UpdateEffect(); }
 
     /// The textures and material made (null until built).

@@ -10,7 +10,7 @@ namespace liftoff {
 /// Adds `Spacing` between neighbouring characters of the label on its object, line by line, keeping
 /// each line in place by the label's horizontal alignment. Owned by its scene object; keeps no state
 /// between rebuilds. Relies on six stream vertices per UTF-16 unit of the text, line feeds included
-/// (the host label's geometry). Scene-editor menu: "UI/Effects/TextSpacing".
+/// (the host label's geometry). Listed among the UI effects as "UI/Effects/TextSpacing" (kMenuPath).
 class TextSpacing : public host::BaseMeshEffect {
 public:
     static constexpr const char* kMenuPath = "UI/Effects/TextSpacing";

@@ -9,7 +9,7 @@ namespace liftoff {
 /// Colours the vertices of the label on its object from `bottomColor` (lowest vertex) through the
 /// middle colour at height fraction `center` to `topColor` (highest vertex). Requires a label: one is
 /// added when the object has none. Owned by its scene object; keeps no state between rebuilds.
-/// Scene-editor menu: "UI/Effects/TextGradient".
+/// Listed among the UI effects as "UI/Effects/TextGradient" (kMenuPath).
 class UICustomTextGradient : public host::BaseMeshEffect {
 public:
     static constexpr const char* kMenuPath = "UI/Effects/TextGradient";

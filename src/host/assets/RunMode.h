@@ -7,8 +7,9 @@
 
 namespace liftoff::host {
 
-/// How a package finds its files: simulated from the editor's asset folder, only from what is on the
-/// device, or from the device with updates from a content server.
+/// How a package finds its files: from the unpacked asset folder of a development machine (run as a
+/// host package here), only from what is on the device, or from the device with updates from a
+/// content server.
 enum class ERunMode : std::int32_t { EditorSimulate = 0, Offline = 1, Host = 2 };
 
 }  // namespace liftoff::host
