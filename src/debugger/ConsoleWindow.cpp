@@ -178,89 +178,88 @@ std::string DebuggerComponent::ConsoleWindow::GetLogString(const LogNode& logNod
 }
 
 void DebuggerComponent::ConsoleWindow::OnDraw() {
-    using host::GUILayout;
     RefreshCount();
+    DrawToolbar();
+    DrawLogList();
+    DrawSelectedRecord();
+}
 
+void DebuggerComponent::ConsoleWindow::DrawToolbar() {
+    using host::GUILayout;
     GUILayout::BeginHorizontal();
-    {
-        if (GUILayout::Button("Clear", {GUILayout::Width(50)})) Clear();
-        if (GUILayout::Button(searchContent, searchStyle, {GUILayout::Width(40), GUILayout::Height(size.y)}))
-            showSearchText = !showSearchText;
-        if (showSearchText) {
-            GUILayout::Box(searchContent, barStyle, {GUILayout::Width(80), GUILayout::Height(30)});
-            tempRect = host::GUILayoutUtility::GetLastRect();
-            filterText = host::GUI::TextField(tempRect, filterText, barStyle);
-        }
-        m_LockScroll = GUILayout::Toggle(m_LockScroll, "LockScroll", {GUILayout::Width(80)});
-        GUILayout::Space(2);
-        m_InfoFilter =
-            GUILayout::Toggle(m_InfoFilter, Utility::Text::Format("Info({0})", m_InfoCount), {GUILayout::Width(80)});
-        m_WarningFilter = GUILayout::Toggle(m_WarningFilter, Utility::Text::Format("Warning({0})", m_WarningCount),
-                                            {GUILayout::Width(80)});
-        m_ErrorFilter =
-            GUILayout::Toggle(m_ErrorFilter, Utility::Text::Format("Error({0})", m_ErrorCount), {GUILayout::Width(80)});
-        m_FatalFilter =
-            GUILayout::Toggle(m_FatalFilter, Utility::Text::Format("Fatal({0})", m_FatalCount), {GUILayout::Width(80)});
-        m_saveLog = GUILayout::Toggle(m_saveLog, "SaveLog", {GUILayout::Width(80)});
+    if (GUILayout::Button("Clear", {GUILayout::Width(50)})) Clear();
+    if (GUILayout::Button(searchContent, searchStyle, {GUILayout::Width(40), GUILayout::Height(size.y)}))
+        showSearchText = !showSearchText;
+    if (showSearchText) {
+        GUILayout::Box(searchContent, barStyle, {GUILayout::Width(80), GUILayout::Height(30)});
+        tempRect = host::GUILayoutUtility::GetLastRect();
+        filterText = host::GUI::TextField(tempRect, filterText, barStyle);
     }
+    m_LockScroll = GUILayout::Toggle(m_LockScroll, "LockScroll", {GUILayout::Width(80)});
+    GUILayout::Space(2);
+    m_InfoFilter =
+        GUILayout::Toggle(m_InfoFilter, Utility::Text::Format("Info({0})", m_InfoCount), {GUILayout::Width(80)});
+    m_WarningFilter = GUILayout::Toggle(m_WarningFilter, Utility::Text::Format("Warning({0})", m_WarningCount),
+                                        {GUILayout::Width(80)});
+    m_ErrorFilter =
+        GUILayout::Toggle(m_ErrorFilter, Utility::Text::Format("Error({0})", m_ErrorCount), {GUILayout::Width(80)});
+    m_FatalFilter =
+        GUILayout::Toggle(m_FatalFilter, Utility::Text::Format("Fatal({0})", m_FatalCount), {GUILayout::Width(80)});
+    m_saveLog = GUILayout::Toggle(m_saveLog, "SaveLog", {GUILayout::Width(80)});
     GUILayout::EndHorizontal();
+}
 
+bool DebuggerComponent::ConsoleWindow::PassesFilter(host::LogType logType) const {
+    switch (logType) {
+        case host::LogType::Log: return m_InfoFilter;
+        case host::LogType::Warning: return m_WarningFilter;
+        case host::LogType::Error: return m_ErrorFilter;
+        case host::LogType::Exception: return m_FatalFilter;
+        default: return true;
+    }
+}
+
+void DebuggerComponent::ConsoleWindow::DrawLogList() {
+    using host::GUILayout;
     GUILayout::BeginVertical("box");
-    {
-        if (m_LockScroll) m_LogScrollPosition.y = std::numeric_limits<float>::max();
-        m_LogScrollPosition = GUILayout::BeginScrollView(m_LogScrollPosition);
-        {
-            const bool searching = showSearchText && !filterText.empty();
-            // Case is ignored by folding both texts with the host's Unicode case folding.
-            const std::string needle = searching ? host::text::FoldCase(filterText) : std::string();
-            bool selected = false;
-            // A copy: a press may clear the queue while the list is walked.
-            const std::vector<std::shared_ptr<LogNode>> nodes(m_LogNodes.begin(), m_LogNodes.end());
-            for (const auto& node : nodes) {
-                if (searching && host::text::FoldCase(node->LogMessage()).find(needle) == std::string::npos) continue;
-                switch (node->LogType()) {
-                    case host::LogType::Log:
-                        if (!m_InfoFilter) continue;
-                        break;
-                    case host::LogType::Warning:
-                        if (!m_WarningFilter) continue;
-                        break;
-                    case host::LogType::Error:
-                        if (!m_ErrorFilter) continue;
-                        break;
-                    case host::LogType::Exception:
-                        if (!m_FatalFilter) continue;
-                        break;
-                    default: break;
-                }
-                if (GUILayout::Toggle(m_SelectedNode == node, GetLogString(*node))) {
-                    selected = true;
-                    if (m_SelectedNode != node) {
-                        m_SelectedNode = node;
-                        m_StackScrollPosition = host::Vector2();
-                    }
-                }
+    if (m_LockScroll) m_LogScrollPosition.y = std::numeric_limits<float>::max();
+    m_LogScrollPosition = GUILayout::BeginScrollView(m_LogScrollPosition);
+    const bool searching = showSearchText && !filterText.empty();
+    // Case is ignored by folding both texts with the host's Unicode case folding.
+    const std::string needle = searching ? host::text::FoldCase(filterText) : std::string();
+    bool selected = false;
+    // A copy: a press may clear the queue while the list is walked.
+    const std::vector<std::shared_ptr<LogNode>> nodes(m_LogNodes.begin(), m_LogNodes.end());
+    for (const auto& node : nodes) {
+        if (searching && host::text::FoldCase(node->LogMessage()).find(needle) == std::string::npos) continue;
+        if (!PassesFilter(node->LogType())) continue;
+        if (GUILayout::Toggle(m_SelectedNode == node, GetLogString(*node))) {
+            selected = true;
+            if (m_SelectedNode != node) {
+                m_SelectedNode = node;
+                m_StackScrollPosition = host::Vector2();
             }
-            if (!selected) m_SelectedNode = nullptr;
         }
-        GUILayout::EndScrollView();
     }
+    if (!selected) m_SelectedNode = nullptr;
+    GUILayout::EndScrollView();
     GUILayout::EndVertical();
+}
 
+void DebuggerComponent::ConsoleWindow::DrawSelectedRecord() {
+    using host::GUILayout;
     GUILayout::BeginVertical("box");
-    {
-        m_StackScrollPosition = GUILayout::BeginScrollView(m_StackScrollPosition, {GUILayout::Height(100)});
-        if (m_SelectedNode != nullptr) {
-            const host::Color32 color = GetLogStringColor(m_SelectedNode->LogType());
-            const std::string detail = Utility::Text::Format(
-                "<color=#{0:x2}{1:x2}{2:x2}{3:x2}><b>{4}</b></color>{6}{6}{5}", color.r, color.g, color.b, color.a,
-                m_SelectedNode->LogMessage(), m_SelectedNode->StackTrack(), kLineEnd);
-            if (GUILayout::Button(detail, host::GUI::skin().label))
-                CopyToClipboard(Utility::Text::Format("{0}{2}{2}{1}", m_SelectedNode->LogMessage(),
-                                                      m_SelectedNode->StackTrack(), kLineEnd));
-        }
-        GUILayout::EndScrollView();
+    m_StackScrollPosition = GUILayout::BeginScrollView(m_StackScrollPosition, {GUILayout::Height(100)});
+    if (m_SelectedNode != nullptr) {
+        const host::Color32 color = GetLogStringColor(m_SelectedNode->LogType());
+        const std::string detail = Utility::Text::Format(
+            "<color=#{0:x2}{1:x2}{2:x2}{3:x2}><b>{4}</b></color>{6}{6}{5}", color.r, color.g, color.b, color.a,
+            m_SelectedNode->LogMessage(), m_SelectedNode->StackTrack(), kLineEnd);
+        if (GUILayout::Button(detail, host::GUI::skin().label))
+            CopyToClipboard(Utility::Text::Format("{0}{2}{2}{1}", m_SelectedNode->LogMessage(),
+                                                  m_SelectedNode->StackTrack(), kLineEnd));
     }
+    GUILayout::EndScrollView();
     GUILayout::EndVertical();
 }
 

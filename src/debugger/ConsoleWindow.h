@@ -107,6 +107,14 @@ private:
     void Clear();
     void OnLogMessageReceived(const std::string& logMessage, const std::string& stackTrace, host::LogType logType);
     std::string GetLogString(const LogNode& logNode) const;
+    // The three parts of the window: the bar of buttons and filters, the list of records that pass the
+    // filters and the search (a record pressed becomes the selected one), and the selected record's
+    // message and stack trace (pressed: copied to the clipboard).
+    void DrawToolbar();
+    void DrawLogList();
+    void DrawSelectedRecord();
+    // Whether the filter of records of `logType` lets them through.
+    bool PassesFilter(host::LogType logType) const;
     host::Log::Hook CaptureHook();
     /// The daily file opened for appending (its folder made first), or null after logging the failure.
     std::unique_ptr<std::ofstream> OpenDailyFile();
