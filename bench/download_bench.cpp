@@ -4,22 +4,31 @@
 // the default package's downloader (10 at a time, 3 retries), begun with the engine's frame loop running
 // in real time at 60 frames per second, every file checked for size and SHA-256 and moved into the
 // cache; its time ends in the frame step in which the downloader reports its end. The baselines fetch
-// the same files with libcurl's multi interface, 10 at a time over one multi handle kept between runs,
-// and write them to disk without any check: once with libcurl's default receive buffer and once with a
-// 100 KiB one (what the command-line client uses).
+// the same files and write them to disk without any check:
+// - in this process with libcurl's multi interface, 10 at a time over one multi handle kept between
+//   runs, once with libcurl's default receive buffer and once with a 100 KiB one (what the command-line
+//   client uses);
+// - as the user sees it: the command-line client as a whole process, `curl -Z --parallel-max 10 -s -f`
+//   with one `-o` per file, timed from its start to its end. Its counters add the CPU time of
+//   `openssl dgst -sha256` run on the files afterwards (outside the time), the check the service makes.
+//
+// Counters of every run: CPU time (user and system, every thread or both processes) per GiB
+// fetched, the peak growth of the resident set during one run and the peak resident size (for the
+// processes, the larger of theirs).
 //
 // The server is nginx from Debian when /usr/sbin/nginx exists (started here on 127.0.0.1 with a generated
 // configuration), else a child process serving with the test server's HTTP library;
-// LIFTOFF_BENCH_SERVER=own or =liftoff_serve picks one. The label of each result names it. Counters: the peak growth of
-// the resident set during one run and the peak resident size. Suggested run:
+// LIFTOFF_BENCH_SERVER=own or =liftoff_serve picks one. The label of each result names it. Suggested run:
 //   download_bench --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +76,8 @@ struct FileSet {
 };
 const FileSet kSets[] = {{"SmallFiles", 2000, std::size_t{16} << 10}, {"LargeFiles", 8, std::size_t{32} << 20}};
 constexpr int kConcurrency = 10;
+const char* const kCurlPath = "/usr/bin/curl";
+const char* const kOpensslPath = "/usr/bin/openssl";
 
 // --- The local server ----------------------------------------------------------------------------
 
@@ -95,13 +106,55 @@ bool Accepts(int port) {
     return ok;
 }
 
-pid_t Spawn(const std::vector<std::string>& args) {
+// Starts `args` (the program's full path first); `quiet` sends its output to /dev/null.
+pid_t Spawn(const std::vector<std::string>& args, bool quiet = false) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (quiet) {
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double CpuSeconds(const rusage& u) { return Seconds(u.ru_utime) + Seconds(u.ru_stime); }
+
+// CPU time (user and system) of this process so far, every thread included.
+double ProcessCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return CpuSeconds(u);
+}
+
+// One finished run of a program: whether it exited with 0, its wall time from the start to its end, and
+// its CPU time and peak resident size as the kernel counted them.
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    std::int64_t peakRss = 0;
+};
+
+ProcessRun RunQuietly(const std::vector<std::string>& args) {
+    ProcessRun run;
+    const auto start = Clock::now();
+    const pid_t pid = Spawn(args, true);
+    if (pid < 0) return run;
+    int status = 0;
+    rusage u{};
+    ::wait4(pid, &status, 0, &u);
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuSeconds = CpuSeconds(u);
+    run.peakRss = static_cast<std::int64_t>(u.ru_maxrss) * 1024;
+    return run;
 }
 
 // A server process serving `root` on 127.0.0.1, stopped with the object.
@@ -405,25 +458,68 @@ bool FetchAll(CURLM* multi, const std::vector<std::string>& urls, const fs::path
 
 // --- Benchmarks ----------------------------------------------------------------------------------
 
-void Report(benchmark::State& state, std::size_t set, std::int64_t growth, std::int64_t peak) {
+double SetGiB(std::size_t set) {
+    return static_cast<double>(kSets[set].count) * static_cast<double>(kSets[set].size) / double(1 << 30);
+}
+
+// `cpu` is the CPU time of the run (the whole process or processes), in seconds.
+void Report(benchmark::State& state, std::size_t set, double cpu, std::int64_t growth, std::int64_t peak) {
     state.SetLabel(std::string(kSets[set].package) + ", " + Setup::Get().ServerKind());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSets[set].count *
                             static_cast<std::int64_t>(kSets[set].size));
+    state.counters["cpu_s_per_GiB"] = cpu / SetGiB(set);
     state.counters["rss_growth_MiB"] = MiB(growth);
     state.counters["peak_rss_MiB"] = MiB(peak);
 }
 
-void BM_Download_Service(benchmark::State& state) {
+// An empty folder for the baselines' files.
+void ClearBaselineFolder(const Setup& s) {
+    std::error_code ec;
+    fs::remove_all(s.BaselineFolder(), ec);
+    fs::create_directories(s.BaselineFolder());
+}
+
+// The set-up, or null once the benchmark is skipped because it failed.
+Setup* Ready(benchmark::State& state) {
     Setup& s = Setup::Get();
-    if (!s.Error().empty()) {
-        state.SkipWithError(s.Error().c_str());
-        return;
+    if (s.Error().empty()) return &s;
+    state.SkipWithError(s.Error().c_str());
+    return nullptr;
+}
+
+// The figures of the runs of a benchmark in this process.
+class InProcessRuns {
+public:
+    // Runs `run`, which returns whether it succeeded and the moment it ended; the iteration's time is from
+    // the call to that moment.
+    template <typename Run>
+    bool Measure(benchmark::State& state, Run run) {
+        PeakMemory memory;
+        const double cpuStart = ProcessCpuSeconds();
+        const auto start = Clock::now();
+        const auto [ok, end] = run();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        cpu_ += ProcessCpuSeconds() - cpuStart;
+        growth_ = std::max(growth_, memory.PeakGrowth());
+        peak_ = std::max(peak_, memory.Peak());
+        return ok;
     }
+    void Report(benchmark::State& state, std::size_t set) const {
+        ::Report(state, set, cpu_ / static_cast<double>(state.iterations()), growth_, peak_);
+    }
+
+private:
+    double cpu_ = 0;
+    std::int64_t growth_ = 0;
+    std::int64_t peak_ = 0;
+};
+
+void BM_Download_Service(benchmark::State& state) {
+    if (Ready(state) == nullptr) return;
     const auto set = static_cast<std::size_t>(state.range(0));
     auto& package = AssetPackageService::GetPackage(kSets[set].package);
     AssetPackageService::SetDefaultPackage(package);
-    std::int64_t growth = 0;
-    std::int64_t peak = 0;
+    InProcessRuns runs;
     for (auto _ : state) {
         std::error_code ec;
         fs::remove_all(PackageCache::FilesFolder(kSets[set].package), ec);
@@ -433,71 +529,94 @@ void BM_Download_Service(benchmark::State& state) {
             state.SkipWithError("the downloader does not count every file as missing");
             return;
         }
-        PeakMemory memory;
-        const auto start = Clock::now();
-        downloader->BeginDownload();
-        const auto end = RunFramesUntilDone(*downloader);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        growth = std::max(growth, memory.PeakGrowth());
-        peak = std::max(peak, memory.Peak());
-        if (downloader->Status() != EOperationStatus::Succeed ||
-            downloader->CurrentDownloadCount() != kSets[set].count) {
+        const bool ok = runs.Measure(state, [&] {
+            downloader->BeginDownload();
+            const auto end = RunFramesUntilDone(*downloader);
+            return std::pair(downloader->Status() == EOperationStatus::Succeed &&
+                                 downloader->CurrentDownloadCount() == kSets[set].count,
+                             end);
+        });
+        if (!ok) {
             state.SkipWithError(downloader->Error().c_str());
             return;
         }
     }
-    Report(state, set, growth, peak);
+    runs.Report(state, set);
 }
 
 void BM_Download_Curl(benchmark::State& state) {
-    Setup& s = Setup::Get();
-    if (!s.Error().empty()) {
-        state.SkipWithError(s.Error().c_str());
-        return;
-    }
+    Setup* s = Ready(state);
+    if (s == nullptr) return;
     const auto set = static_cast<std::size_t>(state.range(0));
     const long bufferSize = static_cast<long>(state.range(1));
-    std::int64_t growth = 0;
-    std::int64_t peak = 0;
+    InProcessRuns runs;
     for (auto _ : state) {
-        std::error_code ec;
-        fs::remove_all(s.BaselineFolder(), ec);
-        fs::create_directories(s.BaselineFolder());
-        PeakMemory memory;
-        const auto start = Clock::now();
-        const bool ok = FetchAll(s.Multi(), s.Urls(set), s.BaselineFolder(), bufferSize);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        growth = std::max(growth, memory.PeakGrowth());
-        peak = std::max(peak, memory.Peak());
+        ClearBaselineFolder(*s);
+        const bool ok = runs.Measure(state, [&] {
+            const bool fetched = FetchAll(s->Multi(), s->Urls(set), s->BaselineFolder(), bufferSize);
+            return std::pair(fetched, Clock::now());
+        });
         if (!ok) {
             state.SkipWithError("a baseline transfer failed");
             return;
         }
     }
-    Report(state, set, growth, peak);
+    runs.Report(state, set);
 }
 
-// Arguments: the set (0: 2,000 x 16 KiB, 1: 8 x 32 MiB); for the baseline also the receive buffer size
-// (0: libcurl's default).
-BENCHMARK(BM_Download_Service)
-    ->ArgName("set")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->Apply(WithMinMax)
-    ->Unit(benchmark::kMillisecond);
+// The command-line client as a whole process, then (untimed) the hash of what it wrote.
+void BM_Download_CurlProcess(benchmark::State& state) {
+    Setup* ready = Ready(state);
+    if (ready == nullptr) return;
+    const Setup& s = *ready;
+    if (!fs::exists(kCurlPath) || !fs::exists(kOpensslPath)) {
+        state.SkipWithError("the baseline needs /usr/bin/curl and /usr/bin/openssl");
+        return;
+    }
+    const auto set = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> fetch = {kCurlPath, "-Z", "--parallel-max", std::to_string(kConcurrency), "-s", "-f"};
+    std::vector<std::string> hash = {kOpensslPath, "dgst", "-sha256"};
+    for (std::size_t i = 0; i < s.Urls(set).size(); ++i) {
+        const std::string file = (s.BaselineFolder() / std::to_string(i)).string();
+        fetch.insert(fetch.end(), {"-o", file, s.Urls(set)[i]});
+        hash.push_back(file);
+    }
+    double cpu = 0;
+    double cpuWithHash = 0;
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        ClearBaselineFolder(s);
+        const ProcessRun curl = RunQuietly(fetch);
+        state.SetIterationTime(curl.wallSeconds);
+        const ProcessRun check = RunQuietly(hash);
+        if (!curl.ok || !check.ok) {
+            state.SkipWithError("the command-line client or the hash of its files failed");
+            return;
+        }
+        cpu += curl.cpuSeconds;
+        cpuWithHash += curl.cpuSeconds + check.cpuSeconds;
+        peak = std::max({peak, curl.peakRss, check.peakRss});
+    }
+    const double n = static_cast<double>(state.iterations());
+    Report(state, set, cpu / n, 0, peak);
+    state.counters["cpu_s_per_GiB_with_sha256"] = cpuWithHash / n / SetGiB(set);
+}
+
+// Each run timed by hand, once per repetition.
+void TimedRuns(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Iterations(1)->Repetitions(9)->Apply(WithMinMax)->Unit(benchmark::kMillisecond);
+}
+
+// Arguments: the set (0: 2,000 x 16 KiB, 1: 8 x 32 MiB); for the in-process baseline also the receive
+// buffer size (0: libcurl's default).
+BENCHMARK(BM_Download_Service)->ArgName("set")->Arg(0)->Arg(1)->Apply(TimedRuns);
 BENCHMARK(BM_Download_Curl)
     ->ArgNames({"set", "buffer"})
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 100 << 10})
     ->Args({1, 100 << 10})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->Apply(WithMinMax)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(TimedRuns);
+BENCHMARK(BM_Download_CurlProcess)->ArgName("set")->Arg(0)->Arg(1)->Apply(TimedRuns);
 
 }  // namespace

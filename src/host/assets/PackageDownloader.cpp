@@ -4,21 +4,16 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "host/assets/AssetPackageService.h"
 #include "host/assets/PackageCache.h"
 #include "host/core/Log.h"
-#include "host/crypto/ContentHash.h"
 #include "host/net/HttpClient.h"
 #include "host/net/HttpUrl.h"
 
 namespace liftoff::host {
-
-namespace {
-// Files larger than this are hashed while they arrive, on a thread of their own; smaller ones are read
-// back and hashed on the completion thread, which leaves the transfer worker to the network.
-constexpr std::int64_t kHashOnArrival = std::int64_t{1} << 20;  // bytes
-}  // namespace
 
 struct PackageDownloader::Core : std::enable_shared_from_this<PackageDownloader::Core> {
     Plan plan;
@@ -40,6 +35,28 @@ struct PackageDownloader::Core : std::enable_shared_from_this<PackageDownloader:
 
     std::string TempPath(const ManifestBundle& f) const { return plan.TempFolder + "/" + f.Sha256 + ".part"; }
     std::string FinalPath(const ManifestBundle& f) const { return plan.FilesFolder + "/" + f.Sha256; }
+
+    // The bytes that the partial files of this download hold already, by file name in the temporary
+    // folder: one listing of the folder instead of a look-up per file. An entry of a file of this download
+    // that is no file that can be continued is removed, so that its transfer can create it.
+    std::unordered_map<std::string, std::int64_t> ListPartials() const {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(plan.TempFolder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".part") found.push_back(it->path());
+        std::unordered_map<std::string, std::int64_t> partials;
+        if (found.empty()) return partials;
+        std::unordered_set<std::string> names;
+        for (const auto& f : plan.Files) names.insert(f.Sha256 + ".part");
+        for (const auto& path : found) {
+            std::string name = path.filename().string();
+            if (names.count(name) == 0) continue;
+            const auto have = std::filesystem::file_size(path, ec);
+            if (!ec) partials.emplace(std::move(name), static_cast<std::int64_t>(have));
+            else if (ec != std::errc::no_such_file_or_directory) std::filesystem::remove(path, ec);
+        }
+        return partials;
+    }
 
     // Takes what may start now; the caller holds the lock.
     std::vector<std::size_t> TakeStartable() {
@@ -78,25 +95,18 @@ struct PackageDownloader::Core : std::enable_shared_from_this<PackageDownloader:
             Done(i, r, /*retry=*/false);
             return;
         }
-        const std::string temp = TempPath(f);
-        std::error_code ec;
-        bool resume = false;
-        const auto have = std::filesystem::file_size(temp, ec);
-        if (ec) {
-            if (ec != std::errc::no_such_file_or_directory) std::filesystem::remove(temp, ec);
-        } else if (static_cast<std::int64_t>(have) >= f.Size) {
-            std::filesystem::remove(temp, ec);
-        } else {
-            resume = have > 0;
-        }
+        // The transfer engine opens the partial file, creating it when there is none, continues after its
+        // bytes (starting over when it holds the whole size or more), and hashes what the file holds:
+        // read back once complete, or while it is written when larger than 1 MiB. Nothing is looked up
+        // here: the partial files were listed when the download began.
         HttpRequest q;
         q.url = *url;
         q.timeoutSeconds = plan.TimeoutSeconds;
         q.stallTimeout = true;
-        q.filePath = temp;
-        q.resume = resume;
+        q.filePath = TempPath(f);
+        q.resume = true;
         q.maxBodyBytes = f.Size;
-        q.hashBody = f.Size > kHashOnArrival;
+        q.hashBody = true;
         q.completeOnWorker = true;
         std::weak_ptr<Core> weak = shared_from_this();
         auto transfer = HttpClient::Start(std::move(q), [weak, i](const HttpResult& r) {
@@ -112,15 +122,12 @@ struct PackageDownloader::Core : std::enable_shared_from_this<PackageDownloader:
         if (r.bytes != f.Size)
             return "The downloaded file has " + std::to_string(r.bytes) + " bytes instead of " +
                    std::to_string(f.Size) + ".";
+        // The digest and the length are of what the file held when the transfer ended, read from the file
+        // itself; the package lock keeps any other writer out of it until the rename.
+        if (r.hashedBytes != f.Size) return "The downloaded file changed on disk before it was stored.";
+        if (r.sha256 != f.Sha256) return "The downloaded file does not match its SHA-256.";
         const std::string temp = TempPath(f);
         std::error_code ec;
-        const auto onDisk = std::filesystem::file_size(temp, ec);
-        if (ec || static_cast<std::int64_t>(onDisk) != f.Size)
-            return "The downloaded file changed on disk before it was stored.";
-        // A large file's hash was taken of the bytes as they were written; a small one is read back. The
-        // package lock keeps any other writer out of the file.
-        const std::string hash = f.Size > kHashOnArrival ? r.sha256 : Sha256::OfFile(temp).value_or(std::string());
-        if (hash != f.Sha256) return "The downloaded file does not match its SHA-256.";
         std::filesystem::rename(temp, FinalPath(f), ec);
         if (ec == std::errc::no_such_file_or_directory && std::filesystem::exists(temp)) {
             // The cache folder was removed since the download began.
@@ -211,11 +218,12 @@ void PackageDownloader::BeginDownload() {
     std::error_code ec;
     std::filesystem::create_directories(c.plan.TempFolder, ec);
     std::filesystem::create_directories(c.plan.FilesFolder, ec);
-    std::int64_t remaining = 0;
-    for (const auto& f : c.plan.Files) {
-        remaining += f.Size;
-        const auto have = std::filesystem::file_size(c.TempPath(f), ec);
-        if (!ec && static_cast<std::int64_t>(have) < f.Size) remaining -= static_cast<std::int64_t>(have);
+    std::int64_t remaining = totalBytes_;
+    if (const auto partials = c.ListPartials(); !partials.empty()) {
+        for (const auto& f : c.plan.Files) {
+            const auto have = partials.find(f.Sha256 + ".part");
+            if (have != partials.end() && have->second < f.Size) remaining -= have->second;
+        }
     }
     const std::int64_t free = PackageCache::FreeSpace(c.plan.TempFolder);
     if (free < remaining) {

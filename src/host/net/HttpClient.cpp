@@ -1,11 +1,12 @@
 #include "host/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "host/crypto/ContentHash.h"
 #include "host/engine/Engine.h"
 #include "host/net/BodyHasher.h"
+#include "host/net/FileHasher.h"
 #include "host/net/HttpUrl.h"
 
 namespace liftoff::host {
@@ -29,7 +31,7 @@ namespace {
 
 using TimePoint = std::chrono::steady_clock::time_point;
 
-constexpr std::int64_t kLargeBody = 1 << 20;  // bytes
+constexpr std::int64_t kLargeBody = 1 << 20;  // bytes: a larger file is hashed as it is written
 constexpr long kLargeBuffer = 512L * 1024;    // bytes, the receive buffer of a large file
 constexpr long kAnswerRoom = 16L * 1024;      // bytes, room for the answer's headers beside its body
 
@@ -40,13 +42,59 @@ long ReceiveBuffer(const HttpRequest& q) {
     return static_cast<long>(std::min<std::int64_t>(q.maxBodyBytes + kAnswerRoom, kLargeBuffer));
 }
 
+// The file a transfer writes its body into, from Start until it is hashed and closed.
+struct BodyFile {
+    int fd = -1;
+    bool created = false;  // Start created it: it is empty, and no other transfer has it open
+    bool hash = false;
+    std::unique_ptr<FileHasher> hasher;  // a large file, hashed while it is written
+
+    BodyFile() = default;
+    BodyFile(const BodyFile&) = delete;
+    BodyFile& operator=(const BodyFile&) = delete;
+    ~BodyFile() { Close(); }
+
+    void Close() {
+        hasher.reset();  // its thread reads the descriptor
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+bool IsLargeFile(const HttpRequest& q) { return q.maxBodyBytes < 0 || q.maxBodyBytes > kLargeBody; }
+
+// Opens the file of `q` for reading and writing, creating it when there is none: one call for a new file.
+// Null, with the reason in `error`, when it cannot be opened.
+std::unique_ptr<BodyFile> OpenBodyFile(const HttpRequest& q, std::string& error) {
+    auto f = std::make_unique<BodyFile>();
+    f->hash = q.hashBody;
+    f->fd = ::open(q.filePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    f->created = f->fd >= 0;
+    if (f->fd < 0 && errno == EEXIST) f->fd = ::open(q.filePath.c_str(), O_RDWR | O_CLOEXEC);
+    if (f->fd < 0) {
+        error = "Could not open the file to download into: " + q.filePath + " (" + q.url + ")";
+        return nullptr;
+    }
+    return f;
+}
+
+// Hashes a file whose transfer succeeded (see HttpRequest::hashBody), then closes it.
+void FinishFile(BodyFile& f, HttpResult& r) {
+    if (r.ok && f.hash) {
+        FileDigest d = f.hasher ? f.hasher->Finish() : FileHasher::ReadBack(f.fd);
+        r.sha256 = std::move(d.sha256);
+        r.hashedBytes = d.bytes;
+    }
+    f.Close();
+}
+
 struct Job {
     HttpRequest request;
     HttpClient::Completion done;
     std::shared_ptr<HttpTransfer> transfer;
     CURL* easy = nullptr;
-    std::FILE* file = nullptr;
-    std::unique_ptr<BodyHasher> hasher;
+    std::unique_ptr<BodyFile> file;
+    std::unique_ptr<BodyHasher> hasher;  // a body kept in memory
     HttpResult result;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::int64_t startOffset = 0;
@@ -64,14 +112,10 @@ struct Job {
     }
 };
 
-// A large file is hashed on a thread of its own while it arrives; small bodies inline.
-std::unique_ptr<BodyHasher> MakeHasher(const HttpRequest& q) {
-    return std::make_unique<BodyHasher>(!q.filePath.empty() && q.maxBodyBytes > kLargeBody);
-}
-
 struct Finished {
     HttpClient::Completion done;
     HttpResult result;
+    std::unique_ptr<BodyFile> file;  // hashed and closed by the thread that runs the completion
 };
 
 struct State {
@@ -204,6 +248,18 @@ bool ReserveBody(Job& j) {
     return true;
 }
 
+// Empties the file of `j` and starts its hash over. False, with the error set, when it cannot.
+bool RestartFile(Job& j) {
+    BodyFile& f = *j.file;
+    f.hasher.reset();  // stopped before the bytes it reads go
+    if (::ftruncate(f.fd, 0) != 0 || ::lseek(f.fd, 0, SEEK_SET) != 0) {
+        j.writeError = "Could not restart the partial file.";
+        return false;
+    }
+    if (f.hash && IsLargeFile(j.request)) f.hasher = std::make_unique<FileHasher>(f.fd, 0);
+    return true;
+}
+
 // Checks the status and, for a resumed file, the range, at the first body byte. False: refused.
 bool AcceptAnswer(Job& j) {
     long code = 0;
@@ -213,7 +269,7 @@ bool AcceptAnswer(Job& j) {
         Refuse(j, "The server answered with status " + std::to_string(code) + ".");
         return false;
     }
-    if (j.file == nullptr) return ReserveBody(j);
+    if (!j.file) return ReserveBody(j);
     if (j.startOffset == 0) return true;
     if (code == 206 && j.rangeStart == j.startOffset) {
         j.result.resumed = true;
@@ -222,13 +278,21 @@ bool AcceptAnswer(Job& j) {
                       " on with another range.");
         return false;
     } else {
-        // The whole body comes again: start the file and the hash over.
-        if (::ftruncate(fileno(j.file), 0) != 0 || std::fseek(j.file, 0, SEEK_SET) != 0) {
-            j.writeError = "Could not restart the partial file.";
-            return false;
-        }
-        if (j.hasher) j.hasher = MakeHasher(j.request);
+        // The whole body comes again: start the file and its hash over.
+        if (!RestartFile(j)) return false;
         SetReceived(j, 0);
+    }
+    return true;
+}
+
+// Writes all of `data` at the file's position; false on an error (the disk full, say).
+bool WriteAll(int fd, const char* data, std::size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(fd, data, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        len -= static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -248,11 +312,12 @@ std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
     const std::int64_t have = j.transfer->Received();
     if (j.request.maxBodyBytes >= 0 && have + static_cast<std::int64_t>(len) > j.request.maxBodyBytes)
         return Refuse(j, TooLargeText(j.request.maxBodyBytes));
-    if (j.file != nullptr) {
-        if (std::fwrite(data, 1, len, j.file) != len) {
+    if (j.file) {
+        if (!WriteAll(j.file->fd, data, len)) {
             j.writeError = "Could not write the downloaded data to disk.";
             return 0;
         }
+        if (j.file->hasher) j.file->hasher->Written(have + static_cast<std::int64_t>(len));
     } else {
         try {
             j.result.body.append(data, len);
@@ -273,12 +338,6 @@ void Finish(State& s, std::unique_ptr<Job> job, CURLcode code) {
         curl_easy_getinfo(j.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status != 0) r.status = status;
     }
-    if (j.file != nullptr) {
-        if (std::fflush(j.file) != 0 && j.writeError.empty())
-            j.writeError = "Could not write the downloaded data to disk.";
-        std::fclose(j.file);
-        j.file = nullptr;
-    }
     r.bytes = j.transfer->Received();
     r.resumeFrom = j.startOffset;
     if (!j.writeError.empty()) {
@@ -296,6 +355,9 @@ void Finish(State& s, std::unique_ptr<Job> job, CURLcode code) {
         r.ok = true;
     }
     if (r.ok && j.hasher) r.sha256 = j.hasher->FinishHex();
+    // A file is hashed (when asked) and closed by the thread that runs the completion, but never on the
+    // main thread.
+    if (j.file && !j.request.completeOnWorker) FinishFile(*j.file, r);
     if (!r.ok) std::string().swap(r.body);  // a refused answer's memory goes at once
     if (!r.ok) r.error += " (" + j.request.url + ")";
     if (j.easy != nullptr) {
@@ -305,11 +367,11 @@ void Finish(State& s, std::unique_ptr<Job> job, CURLcode code) {
     }
     std::lock_guard lock(s.mutex);
     if (j.request.completeOnWorker) {
-        s.handoff.push_back({std::move(j.done), std::move(r)});
+        s.handoff.push_back({std::move(j.done), std::move(r), std::move(j.file)});
         s.handedOff.notify_one();
         return;  // counted as ended once the completion thread has run it
     }
-    QueueForMainThread(s, {std::move(j.done), std::move(r)});
+    QueueForMainThread(s, {std::move(j.done), std::move(r), nullptr});
 }
 
 // Runs the completions handed off by the worker, in the order they were handed, until the worker stops.
@@ -323,6 +385,7 @@ void CompleterLoop(State& s) {
         s.completing = true;
         lock.unlock();
         for (auto& f : batch) {
+            if (f.file) FinishFile(*f.file, f.result);
             --s.pending;
             try {
                 if (f.done) f.done(f.result);
@@ -334,6 +397,36 @@ void CompleterLoop(State& s) {
         s.completing = false;
         s.changed.notify_all();
     }
+}
+
+// Places the body of `j` in its file: after the bytes the file holds when the request continues them,
+// else at its start (emptied); starts the hash of a large file. Runs on the worker after every transfer
+// cancelled before this one was started has ended, so what it measures is what they left. False, with
+// the error set, when the file cannot be used.
+bool PrepareFile(Job& j) {
+    BodyFile& f = *j.file;
+    const HttpRequest& q = j.request;
+    std::int64_t have = 0;
+    if (!f.created) {
+        have = ::lseek(f.fd, 0, SEEK_END);
+        if (have < 0) {
+            j.writeError = "Could not read the partial file: " + q.filePath;
+            return false;
+        }
+        const bool continues = q.resume && (q.maxBodyBytes < 0 || have < q.maxBodyBytes);
+        if (have > 0 && !continues) {
+            if (!RestartFile(j)) return false;
+            have = 0;
+        }
+    }
+    if (f.hash && !f.hasher && IsLargeFile(q)) f.hasher = std::make_unique<FileHasher>(f.fd, have);
+    if (have > 0) {
+        j.startOffset = have;
+        SetReceived(j, have);
+        const std::string range = std::to_string(have) + "-";
+        curl_easy_setopt(j.easy, CURLOPT_RANGE, range.c_str());  // copied by libcurl
+    }
+    return true;
 }
 
 bool Setup(Job& j) {
@@ -358,41 +451,7 @@ bool Setup(Job& j) {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &j);
     // Far fewer reads and polls per byte on the one worker.
     if (const long buffer = ReceiveBuffer(q); buffer > kAnswerRoom) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, buffer);
-    if (!q.filePath.empty()) {
-        j.file = std::fopen(q.filePath.c_str(), q.resume ? "ab+" : "wb");
-        if (j.file == nullptr) {
-            j.writeError = "Could not open the file to download into: " + q.filePath;
-            return false;
-        }
-        if (q.resume) {
-            std::fseek(j.file, 0, SEEK_END);
-            const long have = std::ftell(j.file);
-            if (have > 0) {
-                if (j.hasher) {
-                    // Hash the bytes already on disk so that the final digest covers the whole file.
-                    std::FILE* in = std::fopen(q.filePath.c_str(), "rb");
-                    std::vector<char> buf(1 << 16);
-                    std::int64_t left = have;
-                    while (in != nullptr && left > 0) {
-                        const std::size_t n = std::fread(buf.data(), 1, std::min<std::int64_t>(left, buf.size()), in);
-                        if (n == 0) break;
-                        j.hasher->Update(buf.data(), n);
-                        left -= static_cast<std::int64_t>(n);
-                    }
-                    if (in != nullptr) std::fclose(in);
-                    if (left != 0) {
-                        j.writeError = "Could not read the partial file: " + q.filePath;
-                        return false;
-                    }
-                }
-                j.startOffset = have;
-                SetReceived(j, have);
-                const std::string range = std::to_string(have) + "-";
-                curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());  // copied by libcurl
-            }
-        }
-    }
-    return true;
+    return !j.file || PrepareFile(j);
 }
 
 std::string TimeoutText(const HttpRequest& q) {
@@ -490,7 +549,6 @@ void WorkerLoop(State& s) {
     for (auto& job : running) {
         curl_multi_remove_handle(s.multi, job->easy);
         curl_easy_cleanup(job->easy);
-        if (job->file != nullptr) std::fclose(job->file);
     }
 }
 
@@ -513,12 +571,15 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, Completion 
     job->transfer = transfer;
     job->cancel = &HttpTransferAccess::Cancel(*transfer);
     job->done = std::move(done);
-    if (request.hashBody) job->hasher = MakeHasher(request);
+    if (request.hashBody && request.filePath.empty()) job->hasher = std::make_unique<BodyHasher>(false);
     job->request = std::move(request);
     ++s.pending;
-    if (!HttpUrl::IsWireSafe(job->request.url)) {
+    std::string refused;
+    if (!HttpUrl::IsWireSafe(job->request.url)) refused = "The address is not a valid request address.";
+    else if (!job->request.filePath.empty()) job->file = OpenBodyFile(job->request, refused);
+    if (!refused.empty()) {
         HttpResult r;
-        r.error = "The address is not a valid request address.";
+        r.error = std::move(refused);
         if (job->request.completeOnWorker) {
             --s.pending;
             if (job->done) job->done(r);
@@ -526,7 +587,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, Completion 
             return transfer;
         }
         std::lock_guard lock(s.mutex);
-        QueueForMainThread(s, {std::move(job->done), std::move(r)});
+        QueueForMainThread(s, {std::move(job->done), std::move(r), nullptr});
         return transfer;
     }
     std::lock_guard lock(s.mutex);

@@ -25,17 +25,25 @@ struct HttpRequest {
     /// must open within it too. Measured from the call to Start, and from each byte received.
     int timeoutSeconds = 60;
     bool stallTimeout = false;
-    /// Empty: the body is kept in memory. Otherwise it is written to this file.
+    /// Empty: the body is kept in memory. Otherwise it is written to this file, which Start opens on the
+    /// caller's thread (creating it when there is none), so that the worker makes no look-up by path.
     std::string filePath;
-    /// With a file: continue after the bytes already in the file by a range request; a server that
-    /// answers with the whole body instead starts the file over.
+    /// With a file: continue after the bytes already in the file by a range request (a file that holds
+    /// `maxBodyBytes` or more already is started over instead); a server that answers with the whole
+    /// body instead starts the file over. Without it the file is emptied first. What a file holds is
+    /// measured by the worker when the transfer begins, after every transfer cancelled before this one
+    /// was started has ended.
     bool resume = false;
     /// More body bytes than this (when not negative) fail the transfer, as soon as they are announced
     /// (Content-Length) or have arrived. A body kept in memory is received into one string, reserved at
     /// its announced length, else at this limit (address space only; pages count as they are written),
     /// else grown geometrically.
     std::int64_t maxBodyBytes = -1;
-    /// Compute the SHA-256 of the whole body (with a resumed file: of the whole file).
+    /// Compute the SHA-256 of the whole body. A body in memory is hashed as it arrives, on the worker. A
+    /// file is hashed from what it holds, resumed bytes included: one that may hold at most 1 MiB
+    /// (`maxBodyBytes`) is read back once the transfer has succeeded, by the thread that runs the
+    /// completion when it runs on the completion thread, else by the worker; a larger one is read on a
+    /// thread of its own while it is written, trailing the worker, which neither copies nor waits.
     bool hashBody = false;
     /// Run the completion as soon as the transfer ends, on the engine's completion thread (one thread,
     /// completions in the order the transfers ended), instead of on the main thread in the next frame
@@ -60,7 +68,12 @@ struct HttpResult {
     /// Whether the answer itself was refused (a status outside 200-299, a range that does not continue
     /// the file, more bytes than allowed): what the file holds is no start to continue from.
     bool refused = false;
+    /// With `hashBody`, once the transfer succeeded: the digest, as lowercase hex (empty when a file
+    /// could not be read back).
     std::string sha256;
+    /// With `hashBody` and a file, once the transfer succeeded: the bytes the digest covers, from the
+    /// start of the file to its end as it was read (its length on disk). -1 otherwise.
+    std::int64_t hashedBytes = -1;
 };
 
 /// A running transfer, shared between the worker and the caller.
@@ -69,8 +82,8 @@ public:
     /// Body bytes received so far (including resumed ones); safe to read from the main thread.
     std::int64_t Received() const { return received_.load(std::memory_order_relaxed); }
     /// Asks the worker to stop the transfer (any thread); its completion then reports a cancelled
-    /// transfer. A transfer cancelled before another one is started has ended, its file closed, before
-    /// the later one opens its file.
+    /// transfer. A transfer cancelled before another one is started has ended, its last byte written to
+    /// its file, before the later one measures, empties or writes its file.
     void Cancel();
 
 private:
