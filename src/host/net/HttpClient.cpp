@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "host/core/Log.h"
 #include "host/crypto/ContentHash.h"
 #include "host/engine/Engine.h"
-#include "host/net/BodyHasher.h"
 #include "host/net/FileHasher.h"
 #include "host/net/HttpUrl.h"
 
@@ -94,7 +94,7 @@ struct Job {
     std::shared_ptr<HttpTransfer> transfer;
     CURL* easy = nullptr;
     std::unique_ptr<BodyFile> file;
-    std::unique_ptr<BodyHasher> hasher;  // a body kept in memory
+    std::optional<Sha256> bodyHash;  // of a body kept in memory, taken as it arrives
     HttpResult result;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::int64_t startOffset = 0;
@@ -325,7 +325,7 @@ std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
             return Refuse(j, "There is not enough memory for the answer.");
         }
     }
-    if (j.hasher) j.hasher->Update(data, len);
+    if (j.bodyHash) j.bodyHash->Update(data, len);
     SetReceived(j, have + static_cast<std::int64_t>(len));
     return len;
 }
@@ -354,7 +354,7 @@ void Finish(State& s, std::unique_ptr<Job> job, CURLcode code) {
     } else {
         r.ok = true;
     }
-    if (r.ok && j.hasher) r.sha256 = j.hasher->FinishHex();
+    if (r.ok && j.bodyHash) r.sha256 = j.bodyHash->FinishHex();
     // A file is hashed (when asked) and closed by the thread that runs the completion, but never on the
     // main thread.
     if (j.file && !j.request.completeOnWorker) FinishFile(*j.file, r);
@@ -571,7 +571,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, Completion 
     job->transfer = transfer;
     job->cancel = &HttpTransferAccess::Cancel(*transfer);
     job->done = std::move(done);
-    if (request.hashBody && request.filePath.empty()) job->hasher = std::make_unique<BodyHasher>(false);
+    if (request.hashBody && request.filePath.empty()) job->bodyHash.emplace();
     job->request = std::move(request);
     ++s.pending;
     std::string refused;
