@@ -20,9 +20,7 @@ using format::Fail;
 using format::IsDigit;
 using format::kIndexOutOfRange;
 using format::kInvalidString;
-
-// Composite items: an index or an alignment must stay below this.
-constexpr std::size_t kItemLimit = 1'000'000;
+using format::kItemLimit;
 
 // What follows an item's index.
 struct Item {

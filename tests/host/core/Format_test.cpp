@@ -348,7 +348,42 @@ TEST(Format, HexadecimalMatchesTheDigitsOfTheBitsInEveryWidthAndPrecision) {
 }
 
 TEST(Format, IntegerWithUnknownStandardFormatThrows) {
-    ExpectFormatError({{5, "Q", ""}, {5, "R", ""}, {5, "r", ""}, {5, "Y2", ""}, {5, "B", ""}, {5, "D1000000000", ""}});
+    ExpectFormatError({{5, "Q", ""},
+                       {5, "R", ""},
+                       {5, "r", ""},
+                       {5, "Y2", ""},
+                       {5, "B", ""},
+                       {5, "D1000000", ""},
+                       {5, "D1000000000", ""}});
+}
+
+// A precision, like an alignment, stays below 1,000,000: at the limit the text is written, one past it
+// every format that takes a precision refuses the item, so a short format string cannot ask for
+// gigabytes.
+TEST(Format, PrecisionsAndAlignmentsStopBelowAMillion) {
+    const FormatArg values[] = {25, std::uint64_t{25}, 2.5, 2.5f};
+    for (const FormatArg& value : values) {
+        for (const char* letter : {"D", "d", "X", "x", "F", "N", "P", "C", "E", "e", "G"}) {
+            const bool integerOnly = letter[0] == 'D' || letter[0] == 'd' || letter[0] == 'X' || letter[0] == 'x';
+            if (integerOnly && value.GetKind() != FormatArg::Kind::Int && value.GetKind() != FormatArg::Kind::UInt)
+                continue;
+            SCOPED_TRACE(::testing::Message() << letter << " on kind " << static_cast<int>(value.GetKind()));
+            const std::string atLimit = ToText(value, std::string(letter) + "999999");
+            if (letter[0] == 'G') EXPECT_EQ(atLimit, ToText(value, "G"));  // no trailing zeros
+            else EXPECT_GE(atLimit.size(), 999'999u);
+            EXPECT_LE(atLimit.size(), 1'000'016u);
+            EXPECT_THROW(ToText(value, std::string(letter) + "1000000"), FormatException);
+            EXPECT_THROW(ToText(value, std::string(letter) + "0001000000"), FormatException);
+            EXPECT_THROW(ToText(value, std::string(letter) + "999999999"), FormatException);
+        }
+    }
+    const FormatArg args[] = {5};
+    EXPECT_EQ(FormatList("{0:D999999}", args), std::string(999'998, '0') + "5");
+    EXPECT_EQ(FormatList("{0,999999}", args), std::string(999'998, ' ') + "5");
+    EXPECT_EQ(FormatList("{0,-999999:X999999}", args), std::string(999'998, '0') + "5");
+    std::string out = "pre:";
+    EXPECT_THROW(AppendFormat(out, "{0}{0:D1000000}", args), FormatException);
+    EXPECT_EQ(out, "pre:5");
 }
 
 TEST(Format, IntegersWithCustomPatterns) {
