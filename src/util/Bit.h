@@ -26,6 +26,9 @@ constexpr bool SplitKeepsWords(std::int64_t s) {
 /// Static operations on word maps and single words. Keeps no state except Bit_2_31.
 class Bit {
 public:
+    /// Keys carried by each word of a map (its bits 0 to 52).
+    static constexpr std::int64_t kKeysPerWord = 53;
+
     Bit() = default;
 
     /// The split point of Band54, Bor54 and Bxor54, read on every call; writable by the game logic.
@@ -37,8 +40,13 @@ public:
     /// the map's maximum writes "checkBitMap: bit=<key> is out of map range 1 - <max>" first; a key
     /// above the maximum then counts as not set.
     static bool CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool unset = false);
-    /// Whether `key` is set; false above the maximum and for keys -51 to 0.
-    static bool Chkbita(std::span<const std::int64_t> map, std::int64_t key);
+    /// Whether `key` is set; false above the maximum and for keys -52 to 0. A key of -53 or below (its
+    /// word lies before the map) throws host::IndexOutOfRangeException.
+    static bool Chkbita(std::span<const std::int64_t> map, std::int64_t key) {
+        if (key > MaxKey(map.size())) return false;
+        const Slot slot = SlotOf(key);
+        return Band54(map[CheckedWord(slot, map.size())], slot.mask) != 0;
+    }
     /// Split AND: ((a rem s) & (b rem s)) + ((a div s) & (b div s)) * s, s = Bit_2_31, wrapping.
     /// Equal to a & b when s is a positive power of two and both words are 0 or more.
     static std::int64_t Band54(std::int64_t a, std::int64_t b) {
@@ -51,8 +59,15 @@ public:
     static std::int64_t Lshift54(std::int64_t a, std::int64_t b);
     /// Sets every key of `bits` in `map`, in order, logging keys outside 1..max; returns `map`.
     static std::span<std::int64_t> SetbitMap(std::span<std::int64_t> map, std::span<const std::int64_t> bits);
-    /// Sets `bit` in `map` (keys -51 to 0 change nothing); returns `map`.
-    static std::span<std::int64_t> Setbita(std::span<std::int64_t> map, std::int64_t bit);
+    /// Sets `bit` in `map` (keys -52 to 0 change nothing); returns `map`. A key whose word lies outside
+    /// the map (above the maximum, or -53 and below) throws host::IndexOutOfRangeException and changes
+    /// nothing.
+    static std::span<std::int64_t> Setbita(std::span<std::int64_t> map, std::int64_t bit) {
+        const Slot slot = SlotOf(bit);
+        std::int64_t& word = map[CheckedWord(slot, map.size())];
+        word = Bor54(word, slot.mask);
+        return map;
+    }
     /// Split OR (see Band54).
     static std::int64_t Bor54(std::int64_t a, std::int64_t b) {
         const std::int64_t s = Bit_2_31;
@@ -77,6 +92,33 @@ public:
     }
 
 private:
+    /// Where a key lives: its word index (negative for keys below -52) and its mask in that word.
+    struct Slot {
+        std::int64_t word;
+        std::int64_t mask;
+    };
+    /// Word (k - 1) / 53 and bit (k - 1) % 53, truncating; the mask is 0 for keys -52 to 0, whose bit
+    /// position is negative. k - 1 wraps at the lowest key.
+    static Slot SlotOf(std::int64_t key) {
+        const auto k = static_cast<std::int64_t>(static_cast<std::uint64_t>(key) - 1);
+        const std::int64_t w = k / kKeysPerWord;
+        const std::int64_t p = k - kKeysPerWord * w;  // -52 .. 52
+        return {w, p >= 0 ? (std::int64_t{1} << p) : 0};
+    }
+    /// The map's maximum key: its number of words times 53 as a 32-bit signed product, wrapping for
+    /// maps of more than 40,518,559 words.
+    static std::int32_t MaxKey(std::size_t words) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(words) * 53u);
+    }
+    /// The slot's word index, checked against a map of `size` words.
+    static std::size_t CheckedWord(const Slot& slot, std::size_t size) {
+        if (static_cast<std::uint64_t>(slot.word) >= size) [[unlikely]]
+            ThrowOutsideMap();
+        return static_cast<std::size_t>(slot.word);
+    }
+    /// Throws host::IndexOutOfRangeException; out of line, so that the key operations stay small.
+    [[noreturn, gnu::cold]] static void ThrowOutsideMap();
+
     /// Whether the formula with split point `s` gives the plain result for the words a and b. A split
     /// point that keeps words (see detail::SplitKeepsWords) does so for every pair of words of 0 or more;
     /// any split point maps the pair of zeros to 0. Written as one unsigned comparison of a | b with a
