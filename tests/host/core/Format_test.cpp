@@ -764,6 +764,54 @@ TEST(Format, DateFieldsWriteTheirDigitsAtEveryWidth) {
     }
 }
 
+// Every field of a fixed length, on random instants, against the instant's own parts: a pattern whose
+// fields all have a fixed length is written into a copy of its literal text once it has been read.
+TEST(Format, FixedLengthFieldsMatchTheInstantsParts) {
+    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::string pattern = "yyyy-MM-dd HH:mm:ss.fffffff|ddd MMM|hh tt t|yy|yyyyyy|fff|g";
+    std::mt19937_64 random(11);
+    for (int n = 0; n < 3000; ++n) {
+        const DateTime t(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(DateTime::kMaxTicks)));
+        const int hour12 = t.Hour() % 12 == 0 ? 12 : t.Hour() % 12;
+        const std::string expected = Padded(t.Year(), 4) + "-" + Padded(t.Month(), 2) + "-" + Padded(t.Day(), 2) + " " +
+                                     Padded(t.Hour(), 2) + ":" + Padded(t.Minute(), 2) + ":" + Padded(t.Second(), 2) +
+                                     "." + Padded(t.TickOfSecond(), 7) + "|" + days[t.DayOfWeek()] + " " +
+                                     months[t.Month() - 1] + "|" + Padded(hour12, 2) + " " +
+                                     (t.Hour() < 12 ? "AM A" : "PM P") + "|" + Padded(t.Year() % 100, 2) + "|" +
+                                     Padded(t.Year(), 6) + "|" + Padded(t.TickOfSecond() / 10'000, 3) + "|A.D.";
+        ASSERT_EQ(ToText(t, pattern), expected) << t.Ticks();
+    }
+}
+
+// Patterns are told apart by their text, whatever buffer holds them and however many take turns; a
+// long pattern, one of many fields and one with a very long literal are written as well.
+TEST(Format, PatternsAreKnownByTheirTextAtAnyLength) {
+    const DateTime t = DateTime(2024, 5, 17, 14, 3, 7, 250);
+    std::string buffer = "HH:mm:ss";
+    EXPECT_EQ(ToText(t, buffer), "14:03:07");
+    buffer = "yyyy/MM";  // the same buffer, other text
+    buffer.resize(8, 'x');
+    EXPECT_EQ(ToText(t, buffer), "2024/05x");
+    const std::vector<std::pair<std::string, std::string>> turns = {
+        {"HH", "14"},    {"mm", "03"},   {"ss", "07"},    {"dd", "17"},
+        {"MMMM", "May"}, {"fff", "250"}, {"H:m", "14:3"}, {"dddd", "Friday"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [pattern, expected] : turns) EXPECT_EQ(ToText(t, pattern), expected) << pattern;
+
+    std::string manyFields, manyExpected;
+    for (int i = 0; i < 100; ++i) {
+        manyFields += i % 2 == 0 ? "d " : "MM-";
+        manyExpected += i % 2 == 0 ? "17 " : "05-";
+    }
+    EXPECT_EQ(ToText(t, manyFields), manyExpected);
+    EXPECT_EQ(ToText(t, manyFields), manyExpected);
+
+    const std::string literal(70'000, 'a');
+    EXPECT_EQ(ToText(t, "HH'" + literal + "'mm" + literal), "14" + literal + "03" + literal);
+}
+
 TEST(Format, DateTimeWithUnknownFormatThrows) {
     const DateTime t(2024, 5, 17);
     ExpectFormatError({
