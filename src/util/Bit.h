@@ -40,12 +40,25 @@ public:
     /// the map's maximum writes "checkBitMap: bit=<key> is out of map range 1 - <max>" first; a key
     /// above the maximum then counts as not set.
     static bool CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool unset = false);
-    /// Whether `key` is set; false above the maximum and for keys -52 to 0. A key of -53 or below (its
+    /// Whether `key` is set; false above the maximum and for keys -51 to 0. A key of -52 or below (its
     /// word lies before the map) throws host::IndexOutOfRangeException.
     static bool Chkbita(std::span<const std::int64_t> map, std::int64_t key) {
-        if (key > MaxKey(map.size())) return false;
-        const Slot slot = SlotOf(key);
-        return Band54(map[CheckedWord(slot, map.size())], slot.mask) != 0;
+        // A key from 1 to the maximum lies in the map (the maximum never exceeds the words times 53,
+        // even where the product wraps), so its word needs no further check.
+        const std::int32_t max = MaxKey(map.size());
+        if (key >= 1 && key <= max) [[likely]] {
+            // The mask is one bit of 0 to 52, never negative, so the word alone decides whether the
+            // split AND is the plain one (see IsPlainPair).
+            const auto k = static_cast<std::uint64_t>(key - 1);
+            const std::int64_t word = map[k / kKeysPerWord];
+            const std::int64_t s = Bit_2_31;
+            if (IsPlainPair(s, word, 0)) [[likely]]
+                return ((static_cast<std::uint64_t>(word) >> (k % kKeysPerWord)) & 1) != 0;
+            return SplitAnd(s, word, std::int64_t{1} << (k % kKeysPerWord)) != 0;
+        }
+        // Keys -51 to 0 have the mask 0 in word 0; from -52 down the word lies before the map.
+        if (key > max || (key >= -51 && !map.empty())) return false;
+        ThrowOutsideMap();
     }
     /// Split AND: ((a rem s) & (b rem s)) + ((a div s) & (b div s)) * s, s = Bit_2_31, wrapping.
     /// Equal to a & b when s is a positive power of two and both words are 0 or more.
@@ -59,14 +72,23 @@ public:
     static std::int64_t Lshift54(std::int64_t a, std::int64_t b);
     /// Sets every key of `bits` in `map`, in order, logging keys outside 1..max; returns `map`.
     static std::span<std::int64_t> SetbitMap(std::span<std::int64_t> map, std::span<const std::int64_t> bits);
-    /// Sets `bit` in `map` (keys -52 to 0 change nothing); returns `map`. A key whose word lies outside
-    /// the map (above the maximum, or -53 and below) throws host::IndexOutOfRangeException and changes
+    /// Sets `bit` in `map` (keys -51 to 0 change nothing); returns `map`. A key whose word lies outside
+    /// the map (above the maximum, or -52 and below) throws host::IndexOutOfRangeException and changes
     /// nothing.
     static std::span<std::int64_t> Setbita(std::span<std::int64_t> map, std::int64_t bit) {
-        const Slot slot = SlotOf(bit);
-        std::int64_t& word = map[CheckedWord(slot, map.size())];
-        word = Bor54(word, slot.mask);
-        return map;
+        const auto k = static_cast<std::uint64_t>(bit) - 1;
+        if (bit >= 1 && k < map.size() * kKeysPerWord) [[likely]] {
+            std::int64_t& word = map[k / kKeysPerWord];
+            const std::int64_t mask = std::int64_t{1} << (k % kKeysPerWord);
+            const std::int64_t s = Bit_2_31;
+            if (IsPlainPair(s, word, 0)) [[likely]]  // the mask is never negative (see Chkbita)
+                word |= mask;
+            else word = SplitOr(s, word, mask);
+            return map;
+        }
+        // Keys -51 to 0 have the mask 0 in word 0, whose split OR leaves the word as it is.
+        if (bit >= -51 && bit <= 0 && !map.empty()) return map;
+        ThrowOutsideMap();
     }
     /// Split OR (see Band54).
     static std::int64_t Bor54(std::int64_t a, std::int64_t b) {
@@ -92,31 +114,13 @@ public:
     }
 
 private:
-    /// Where a key lives: its word index (negative for keys below -52) and its mask in that word.
-    struct Slot {
-        std::int64_t word;
-        std::int64_t mask;
-    };
-    /// Word (k - 1) / 53 and bit (k - 1) % 53, truncating; the mask is 0 for keys -52 to 0, whose bit
-    /// position is negative. k - 1 wraps at the lowest key.
-    static Slot SlotOf(std::int64_t key) {
-        const auto k = static_cast<std::int64_t>(static_cast<std::uint64_t>(key) - 1);
-        const std::int64_t w = k / kKeysPerWord;
-        const std::int64_t p = k - kKeysPerWord * w;  // -52 .. 52
-        return {w, p >= 0 ? (std::int64_t{1} << p) : 0};
-    }
     /// The map's maximum key: its number of words times 53 as a 32-bit signed product, wrapping for
     /// maps of more than 40,518,559 words.
     static std::int32_t MaxKey(std::size_t words) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(words) * 53u);
     }
-    /// The slot's word index, checked against a map of `size` words.
-    static std::size_t CheckedWord(const Slot& slot, std::size_t size) {
-        if (static_cast<std::uint64_t>(slot.word) >= size) [[unlikely]]
-            ThrowOutsideMap();
-        return static_cast<std::size_t>(slot.word);
-    }
-    /// Throws host::IndexOutOfRangeException; out of line, so that the key operations stay small.
+    /// Throws host::IndexOutOfRangeException; out of line, so that the key operations stay small, and
+    /// without return, so that a caller's loop keeps Bit_2_31 and the map in registers.
     [[noreturn, gnu::cold]] static void ThrowOutsideMap();
 
     /// Whether the formula with split point `s` gives the plain result for the words a and b. A split
