@@ -223,7 +223,8 @@ TEST(Json, CopiesOutliveTheirDocumentAndMovesKeepIt) {
     EXPECT_EQ(whole.Find("list")->AsArray()[0].AsInt32(), 1);
     EXPECT_EQ(moved.AsString(), "replaced");
     JsonValue self = whole;
-    self = self;
+    const JsonValue& same = self;
+    self = same;  // assigned to itself
     EXPECT_EQ(self.Find("name")->AsString(), "long enough text");
     JsonValue array = JsonValue::MakeArray({JsonValue(std::string("x")), JsonValue(2.0)});
     JsonValue copy = array;
