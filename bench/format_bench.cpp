@@ -1,8 +1,9 @@
 // The composite formatter on the formats the system uses, each beside the standard library writing the
 // same text into the same reused string: "F2", "N0", "P0" and "x2" against std::to_chars (with the
 // grouping and the " %" the format adds), "F2" on 1e-300, on 1e300 and on values spread over the whole
-// range, and the two date patterns against std::chrono fields written with std::to_chars. "x2" is also
-// measured as a value without its composite item, which shows what reading the item costs.
+// range, and the two date patterns against std::chrono fields written with std::to_chars into one buffer
+// on the stack that is appended once. "x2" is also measured as a value without its composite item, which
+// shows what reading the item costs.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -135,58 +136,61 @@ const std::array<DateTime, 8> kMoments = [] {
     return m;
 }();
 
-// A field with at least two digits (four for the year).
-void AppendPadded(std::string& out, int value, int digits) {
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    const auto len = static_cast<int>(r.ptr - buf);
-    if (len < digits) out.append(static_cast<std::size_t>(digits - len), '0');
-    out.append(buf, static_cast<std::size_t>(len));
-}
-
 using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 // Days from 0001-01-01, where ticks count from, to 1970-01-01, where the system clock counts from.
 constexpr std::chrono::days kEpochShift{719'162};
 
-void AppendTimeOfDay(std::string& out, Ticks sinceMidnight, bool milliseconds) {
+// The baseline: the fields from std::chrono, each written with std::to_chars (after its leading zeros)
+// into one buffer on the stack, which is appended to the string once.
+char* PutPadded(char* p, int value, int digits) {
+    const int length = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4;
+    for (int i = length; i < digits; ++i) *p++ = '0';
+    return std::to_chars(p, p + 8, value).ptr;
+}
+
+char* PutTimeOfDay(char* p, Ticks sinceMidnight, bool milliseconds) {
     const std::chrono::hh_mm_ss<Ticks> t(sinceMidnight);
-    AppendPadded(out, static_cast<int>(t.hours().count()), 2);
-    out += ':';
-    AppendPadded(out, static_cast<int>(t.minutes().count()), 2);
-    out += ':';
-    AppendPadded(out, static_cast<int>(t.seconds().count()), 2);
-    if (!milliseconds) return;
-    out += '.';
-    AppendPadded(out, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(t.subseconds()).count()),
-                 3);
+    p = PutPadded(p, static_cast<int>(t.hours().count()), 2);
+    *p++ = ':';
+    p = PutPadded(p, static_cast<int>(t.minutes().count()), 2);
+    *p++ = ':';
+    p = PutPadded(p, static_cast<int>(t.seconds().count()), 2);
+    if (!milliseconds) return p;
+    *p++ = '.';
+    return PutPadded(p, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(t.subseconds()).count()),
+                     3);
 }
 
 void BM_DateTime_Format(benchmark::State& s) {
     Measure(s, kMoments,
             [](std::string& out, const DateTime& v) { AppendFormatted(out, "{0:yyyy-MM-dd HH:mm:ss}", v); });
 }
-void BM_DateTime_Chrono(benchmark::State& s) {
+void BM_DateTime_ToChars(benchmark::State& s) {
     Measure(s, kMoments, [](std::string& out, const DateTime& v) {
         const Ticks ticks(v.Ticks());
         const auto days = std::chrono::floor<std::chrono::days>(ticks);
         const std::chrono::year_month_day date{std::chrono::sys_days(days - kEpochShift)};
-        AppendPadded(out, static_cast<int>(date.year()), 4);
-        out += '-';
-        AppendPadded(out, static_cast<int>(static_cast<unsigned>(date.month())), 2);
-        out += '-';
-        AppendPadded(out, static_cast<int>(static_cast<unsigned>(date.day())), 2);
-        out += ' ';
-        AppendTimeOfDay(out, ticks - days, false);
+        char buf[32];
+        char* p = PutPadded(buf, static_cast<int>(date.year()), 4);
+        *p++ = '-';
+        p = PutPadded(p, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+        *p++ = '-';
+        p = PutPadded(p, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+        *p++ = ' ';
+        p = PutTimeOfDay(p, ticks - days, false);
+        out.append(buf, static_cast<std::size_t>(p - buf));
     });
 }
 
 void BM_TimeOfDay_Format(benchmark::State& s) {
     Measure(s, kMoments, [](std::string& out, const DateTime& v) { AppendFormatted(out, "{0:HH:mm:ss.fff}", v); });
 }
-void BM_TimeOfDay_Chrono(benchmark::State& s) {
+void BM_TimeOfDay_ToChars(benchmark::State& s) {
     Measure(s, kMoments, [](std::string& out, const DateTime& v) {
         const Ticks ticks(v.Ticks());
-        AppendTimeOfDay(out, ticks - std::chrono::floor<std::chrono::days>(ticks), true);
+        char buf[16];
+        char* const p = PutTimeOfDay(buf, ticks - std::chrono::floor<std::chrono::days>(ticks), true);
+        out.append(buf, static_cast<std::size_t>(p - buf));
     });
 }
 
@@ -206,8 +210,8 @@ BENCHMARK(BM_F2Huge_ToChars);
 BENCHMARK(BM_F2Spread_Format);
 BENCHMARK(BM_F2Spread_ToChars);
 BENCHMARK(BM_DateTime_Format);
-BENCHMARK(BM_DateTime_Chrono);
+BENCHMARK(BM_DateTime_ToChars);
 BENCHMARK(BM_TimeOfDay_Format);
-BENCHMARK(BM_TimeOfDay_Chrono);
+BENCHMARK(BM_TimeOfDay_ToChars);
 
 }  // namespace

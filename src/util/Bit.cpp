@@ -10,7 +10,7 @@ namespace liftoff {
 
 namespace {
 
-constexpr std::int64_t kKeysPerWord = 53;
+constexpr std::int64_t kKeysPerWord = Bit::kKeysPerWord;
 
 std::int64_t WrapAdd(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
@@ -97,27 +97,9 @@ void AppendKeysBySplit(std::vector<std::int64_t>& keys, std::int64_t s, std::siz
     }
 }
 
-// The 32-bit signed product words x 53, wrapping for very long maps.
-std::int32_t MaxKey(std::size_t words) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(words) * 53u); }
-
-struct Slot {
-    std::int64_t word;
-    std::int64_t mask;
-};
-
-Slot SlotOf(std::int64_t key) {
-    const std::int64_t k = static_cast<std::int64_t>(static_cast<std::uint64_t>(key) - 1);  // wraps at INT64_MIN
-    const std::int64_t w = k / kKeysPerWord;
-    const std::int64_t p = k - kKeysPerWord * w;  // -52 .. 52
-    return {w, p >= 0 ? (std::int64_t{1} << p) : 0};
-}
-
-std::size_t CheckedIndex(std::int64_t w, std::size_t size) {
-    if (w < 0 || static_cast<std::uint64_t>(w) >= size) throw host::IndexOutOfRangeException();
-    return static_cast<std::size_t>(w);
-}
-
 }  // namespace
+
+void Bit::ThrowOutsideMap() { throw host::IndexOutOfRangeException(); }
 
 std::int64_t Bit::SplitAnd(std::int64_t s, std::int64_t a, std::int64_t b) { return SplitGeneral<Op::And>(s, a, b); }
 std::int64_t Bit::SplitOr(std::int64_t s, std::int64_t a, std::int64_t b) { return SplitGeneral<Op::Or>(s, a, b); }
@@ -133,12 +115,6 @@ bool Bit::CheckBit54(std::int64_t a, std::int64_t b) {
     return Band54(a, std::int64_t{1} << (b - 1)) != 0;
 }
 
-bool Bit::Chkbita(std::span<const std::int64_t> map, std::int64_t key) {
-    if (key > MaxKey(map.size())) return false;
-    const Slot s = SlotOf(key);
-    return Band54(map[CheckedIndex(s.word, map.size())], s.mask) != 0;
-}
-
 bool Bit::CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool unset) {
     const std::int32_t max = MaxKey(map.size());
     if (key < 1 || key > max) {
@@ -147,13 +123,6 @@ bool Bit::CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool 
     }
     const bool r = Chkbita(map, key);
     return unset ? !r : r;
-}
-
-std::span<std::int64_t> Bit::Setbita(std::span<std::int64_t> map, std::int64_t bit) {
-    const Slot s = SlotOf(bit);
-    const std::size_t i = CheckedIndex(s.word, map.size());
-    map[i] = Bor54(map[i], s.mask);
-    return map;
 }
 
 std::span<std::int64_t> Bit::SetbitMap(std::span<std::int64_t> map, std::span<const std::int64_t> bits) {

@@ -26,6 +26,9 @@ constexpr bool SplitKeepsWords(std::int64_t s) {
 /// Static operations on word maps and single words. Keeps no state except Bit_2_31.
 class Bit {
 public:
+    /// Keys carried by each word of a map (its bits 0 to 52).
+    static constexpr std::int64_t kKeysPerWord = 53;
+
     Bit() = default;
 
     /// The split point of Band54, Bor54 and Bxor54, read on every call; writable by the game logic.
@@ -37,8 +40,26 @@ public:
     /// the map's maximum writes "checkBitMap: bit=<key> is out of map range 1 - <max>" first; a key
     /// above the maximum then counts as not set.
     static bool CheckBitMap(std::span<const std::int64_t> map, std::int64_t key, bool unset = false);
-    /// Whether `key` is set; false above the maximum and for keys -51 to 0.
-    static bool Chkbita(std::span<const std::int64_t> map, std::int64_t key);
+    /// Whether `key` is set; false above the maximum and for keys -51 to 0. A key of -52 or below (its
+    /// word lies before the map) throws host::IndexOutOfRangeException.
+    static bool Chkbita(std::span<const std::int64_t> map, std::int64_t key) {
+        // A key from 1 to the maximum lies in the map (the maximum never exceeds the words times 53,
+        // even where the product wraps), so its word needs no further check.
+        const std::int32_t max = MaxKey(map.size());
+        if (key >= 1 && key <= max) [[likely]] {
+            // The mask is one bit of 0 to 52, never negative, so the word alone decides whether the
+            // split AND is the plain one (see IsPlainPair).
+            const auto k = static_cast<std::uint64_t>(key - 1);
+            const std::int64_t word = map[k / kKeysPerWord];
+            const std::int64_t s = Bit_2_31;
+            if (IsPlainPair(s, word, 0)) [[likely]]
+                return ((static_cast<std::uint64_t>(word) >> (k % kKeysPerWord)) & 1) != 0;
+            return SplitAnd(s, word, std::int64_t{1} << (k % kKeysPerWord)) != 0;
+        }
+        // Keys -51 to 0 have the mask 0 in word 0; from -52 down the word lies before the map.
+        if (key > max || (key >= -51 && !map.empty())) return false;
+        ThrowOutsideMap();
+    }
     /// Split AND: ((a rem s) & (b rem s)) + ((a div s) & (b div s)) * s, s = Bit_2_31, wrapping.
     /// Equal to a & b when s is a positive power of two and both words are 0 or more.
     static std::int64_t Band54(std::int64_t a, std::int64_t b) {
@@ -51,8 +72,24 @@ public:
     static std::int64_t Lshift54(std::int64_t a, std::int64_t b);
     /// Sets every key of `bits` in `map`, in order, logging keys outside 1..max; returns `map`.
     static std::span<std::int64_t> SetbitMap(std::span<std::int64_t> map, std::span<const std::int64_t> bits);
-    /// Sets `bit` in `map` (keys -51 to 0 change nothing); returns `map`.
-    static std::span<std::int64_t> Setbita(std::span<std::int64_t> map, std::int64_t bit);
+    /// Sets `bit` in `map` (keys -51 to 0 change nothing); returns `map`. A key whose word lies outside
+    /// the map (above the maximum, or -52 and below) throws host::IndexOutOfRangeException and changes
+    /// nothing.
+    static std::span<std::int64_t> Setbita(std::span<std::int64_t> map, std::int64_t bit) {
+        const auto k = static_cast<std::uint64_t>(bit) - 1;
+        if (bit >= 1 && k < map.size() * kKeysPerWord) [[likely]] {
+            std::int64_t& word = map[k / kKeysPerWord];
+            const std::int64_t mask = std::int64_t{1} << (k % kKeysPerWord);
+            const std::int64_t s = Bit_2_31;
+            if (IsPlainPair(s, word, 0)) [[likely]]  // the mask is never negative (see Chkbita)
+                word |= mask;
+            else word = SplitOr(s, word, mask);
+            return map;
+        }
+        // Keys -51 to 0 have the mask 0 in word 0, whose split OR leaves the word as it is.
+        if (bit >= -51 && bit <= 0 && !map.empty()) return map;
+        ThrowOutsideMap();
+    }
     /// Split OR (see Band54).
     static std::int64_t Bor54(std::int64_t a, std::int64_t b) {
         const std::int64_t s = Bit_2_31;
@@ -77,6 +114,15 @@ public:
     }
 
 private:
+    /// The map's maximum key: its number of words times 53 as a 32-bit signed product, wrapping for
+    /// maps of more than 40,518,559 words.
+    static std::int32_t MaxKey(std::size_t words) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(words) * 53u);
+    }
+    /// Throws host::IndexOutOfRangeException; out of line, so that the key operations stay small, and
+    /// without return, so that a caller's loop keeps Bit_2_31 and the map in registers.
+    [[noreturn, gnu::cold]] static void ThrowOutsideMap();
+
     /// Whether the formula with split point `s` gives the plain result for the words a and b. A split
     /// point that keeps words (see detail::SplitKeepsWords) does so for every pair of words of 0 or more;
     /// any split point maps the pair of zeros to 0. Written as one unsigned comparison of a | b with a

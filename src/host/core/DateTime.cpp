@@ -12,11 +12,6 @@ namespace liftoff::host {
 
 namespace {
 
-constexpr int kDaysPer400Years = 146'097;
-constexpr int kDaysPer100Years = 36'524;
-constexpr int kDaysPer4Years = 1'461;
-constexpr int kDaysPerYear = 365;
-
 // Days before each month, for common and leap years.
 constexpr int kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
@@ -28,36 +23,6 @@ std::int64_t DaysFromCivil(int year, int month, int day) {
     const int* table = Leap(year) ? kDaysToMonth366 : kDaysToMonth365;
     const std::int64_t y = year - 1;
     return y * 365 + y / 4 - y / 100 + y / 400 + table[month - 1] + day - 1;
-}
-
-struct DateParts {
-    int year;
-    int month;
-    int day;
-    int dayOfYear;  // 0-based
-};
-
-DateParts PartsFromTicks(std::int64_t ticks) {
-    int n = static_cast<int>(ticks / DateTime::kTicksPerDay);
-    const int y400 = n / kDaysPer400Years;
-    n -= y400 * kDaysPer400Years;
-    int y100 = n / kDaysPer100Years;
-    if (y100 == 4) y100 = 3;  // the last day of a 400-year cycle
-    n -= y100 * kDaysPer100Years;
-    const int y4 = n / kDaysPer4Years;
-    n -= y4 * kDaysPer4Years;
-    int y1 = n / kDaysPerYear;
-    if (y1 == 4) y1 = 3;  // the last day of a leap year
-    n -= y1 * kDaysPerYear;
-    DateParts p{};
-    p.year = y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1;
-    p.dayOfYear = n;
-    const int* table = Leap(p.year) ? kDaysToMonth366 : kDaysToMonth365;
-    int m = (n >> 5) + 1;  // no month has more than 31 days, so this is never past the right one
-    while (n >= table[m]) ++m;
-    p.month = m;
-    p.day = n - table[m - 1] + 1;
-    return p;
 }
 
 std::int64_t ClampTicks(std::int64_t ticks) {
@@ -84,7 +49,8 @@ long OffsetAtUtc(std::int64_t utcTicks) {
 
 // Offset of local time from UTC, in seconds, for the local wall-clock time `localTicks`.
 long OffsetAtLocal(std::int64_t localTicks) {
-    const DateParts p = PartsFromTicks(localTicks);
+    const DateTime::CalendarDate p =
+        DateTime::CalendarOfDay(static_cast<std::uint32_t>(localTicks / DateTime::kTicksPerDay));
     const std::int64_t secOfDay = (localTicks % DateTime::kTicksPerDay) / DateTime::kTicksPerSecond;
     std::tm tm{};
     tm.tm_year = p.year - 1900;
@@ -126,9 +92,8 @@ std::int64_t SystemUtcTicks() {
 
 }  // namespace
 
-DateTime::DateTime(std::int64_t ticks, Kind kind) : ticks_(ticks), kind_(kind) {
-    if (ticks < 0 || ticks > kMaxTicks)
-        throw ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
+void DateTime::ThrowTicksOutOfRange() {
+    throw ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, Kind kind)
@@ -143,14 +108,13 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
              second * kTicksPerSecond + millisecond * kTicksPerMillisecond;
 }
 
-int DateTime::Year() const { return PartsFromTicks(ticks_).year; }
-int DateTime::Month() const { return PartsFromTicks(ticks_).month; }
-int DateTime::Day() const { return PartsFromTicks(ticks_).day; }
-DateTime::CalendarDate DateTime::Calendar() const {
-    const DateParts p = PartsFromTicks(ticks_);
-    return {p.year, p.month, p.day};
+int DateTime::Year() const { return Calendar().year; }
+int DateTime::Month() const { return Calendar().month; }
+int DateTime::Day() const { return Calendar().day; }
+int DateTime::DayOfYear() const {
+    const CalendarDate p = Calendar();
+    return (Leap(p.year) ? kDaysToMonth366 : kDaysToMonth365)[p.month - 1] + p.day;
 }
-int DateTime::DayOfYear() const { return PartsFromTicks(ticks_).dayOfYear + 1; }
 int DateTime::Hour() const { return static_cast<int>(ticks_ / kTicksPerHour % 24); }
 int DateTime::Minute() const { return static_cast<int>(ticks_ / kTicksPerMinute % 60); }
 int DateTime::Second() const { return static_cast<int>(ticks_ / kTicksPerSecond % 60); }

@@ -25,7 +25,9 @@ public:
 
     DateTime() = default;
     /// From ticks; throws ArgumentOutOfRangeException outside 0001-01-01 .. 9999-12-31.
-    explicit DateTime(std::int64_t ticks, Kind kind = Kind::Unspecified);
+    explicit DateTime(std::int64_t ticks, Kind kind = Kind::Unspecified) : ticks_(ticks), kind_(kind) {
+        if (static_cast<std::uint64_t>(ticks) > static_cast<std::uint64_t>(kMaxTicks)) ThrowTicksOutOfRange();
+    }
     /// From parts; throws ArgumentOutOfRangeException for an invalid date or time.
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
              Kind kind = Kind::Unspecified);
@@ -51,7 +53,9 @@ public:
         int month;
         int day;
     };
-    CalendarDate Calendar() const;
+    CalendarDate Calendar() const { return CalendarOfDay(static_cast<std::uint32_t>(ticks_ / kTicksPerDay)); }
+    /// The date of day `day` (0 is 0001-01-01, 3,652,058 is 9999-12-31).
+    static constexpr CalendarDate CalendarOfDay(std::uint32_t day);
     /// The same day at 00:00:00, same kind.
     DateTime Date() const;
     /// Ticks since midnight.
@@ -87,8 +91,26 @@ public:
     static int DaysInMonth(int year, int month);
 
 private:
+    [[noreturn]] static void ThrowTicksOutOfRange();
+
     std::int64_t ticks_ = 0;
     Kind kind_ = Kind::Unspecified;
 };
+
+// By Neri and Schneider's Euclidean affine functions: days count in a calendar whose years begin on
+// 1 March (so a leap day ends its year), from 0000-03-01, 306 days before 0001-01-01; each step is a
+// multiplication by a constant, with no table and no loop.
+constexpr DateTime::CalendarDate DateTime::CalendarOfDay(std::uint32_t day) {
+    const std::uint32_t n1 = 4 * (day + 306) + 3;
+    const std::uint32_t century = n1 / 146'097;
+    const std::uint32_t n2 = n1 % 146'097 / 4 * 4 + 3;
+    const std::uint64_t p2 = std::uint64_t{2'939'745} * n2;
+    const auto yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2'939'745 / 4;  // from 1 March
+    const std::uint32_t n3 = 2141 * dayOfYear + 197'913;
+    const bool january = dayOfYear >= 306;  // January or February: in the year after the one it began in
+    return {static_cast<int>(100 * century + yearOfCentury + (january ? 1 : 0)),
+            static_cast<int>((n3 >> 16) - (january ? 12 : 0)), static_cast<int>((n3 & 0xFFFF) / 2141 + 1)};
+}
 
 }  // namespace liftoff::host

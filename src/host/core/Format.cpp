@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/core/DateFormat.h"
 #include "host/core/FormatDigits.h"
@@ -20,9 +23,7 @@ using format::Fail;
 using format::IsDigit;
 using format::kIndexOutOfRange;
 using format::kInvalidString;
-
-// Composite items: an index or an alignment must stay below this.
-constexpr std::size_t kItemLimit = 1'000'000;
+using format::kItemLimit;
 
 // What follows an item's index.
 struct Item {
@@ -58,10 +59,30 @@ inline std::uint64_t LoadWord(const char* p) {
     return word;
 }
 
+#if defined(__SSE2__)
+// The braces among the sixteen bytes at `p`, one bit each.
+inline unsigned BraceMask(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i braces =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}')));
+    return static_cast<unsigned>(_mm_movemask_epi8(braces));
+}
+#endif
+
 // The first '{' or '}' from `p` on, or `end`. Text of eight bytes or more is tested a word at a time,
 // its last bytes as the word that ends it; the bytes of that word before `p` have been tested
 // already and hold no brace, so their flags are shifted out.
 [[gnu::always_inline]] inline const char* FindBrace(const char* p, const char* end) {
+#if defined(__SSE2__)
+    if (end - p >= 16) {
+        const char* const last = end - 16;
+        for (; p <= last; p += 16)
+            if (const unsigned mask = BraceMask(p)) return p + std::countr_zero(mask);
+        if (p == end) return end;
+        const unsigned mask = BraceMask(last) >> (p - last);
+        return mask != 0 ? p + std::countr_zero(mask) : end;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         if (end - p >= 8) {
             const char* const last = end - 8;

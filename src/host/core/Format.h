@@ -2,7 +2,9 @@
 //
 // Items: "{index[,alignment][:formatString]}", with "{{" and "}}" for literal braces. An alignment pads
 // the value's text with blanks to that many UTF-16 units, in front (positive) or behind (negative). A
-// malformed item or an index without a value throws FormatException.
+// malformed item or an index without a value throws FormatException. An index, an alignment and the
+// precision of a numeric format ("D5", "F2", "X8", ...) each stay below 1,000,000; a larger one throws
+// FormatException, so that a short format string never asks for gigabytes of text.
 //
 // Numbers (integers, double, float; a float is formatted as a float, not as the double it widens to):
 // - No format, "G" or "R": integers in decimal; a floating-point value as the shortest text that reads

@@ -18,6 +18,10 @@ inline constexpr const char* kBadSpecifier = "Format specifier was invalid.";
 inline constexpr const char* kBadEnumFormat = "Format String can be only 'G', 'g', 'X', 'x', 'F', 'f', 'D' or 'd'.";
 inline constexpr const char* kBadQuote = "Cannot find a matching quote character.";
 
+/// Indexes, alignments and precisions of composite items and numeric formats stay below this, so
+/// that a short format string never asks for more than about a million characters of text.
+inline constexpr std::size_t kItemLimit = 1'000'000;
+
 /// Throws FormatException with `message`.
 [[noreturn]] void Fail(const char* message);
 

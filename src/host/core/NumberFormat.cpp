@@ -14,9 +14,6 @@ namespace liftoff::host::format {
 
 namespace {
 
-// Largest precision of a standard numeric format.
-constexpr int kMaxPrecision = 999'999'999;
-
 constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // U+00A4
 
 // ---------------------------------------------------------------------------------------------
@@ -562,8 +559,8 @@ Standard ParseLongStandard(std::string_view spec) {
     int n = 0;
     for (std::size_t i = 1; i < spec.size(); ++i) {
         if (!IsDigit(spec[i])) return {0, -1};
-        if (n > (kMaxPrecision - 9) / 10) Fail(kBadSpecifier);
         n = n * 10 + (spec[i] - '0');
+        if (static_cast<std::size_t>(n) >= kItemLimit) Fail(kBadSpecifier);
     }
     return {spec[0], spec.size() > 1 ? n : -1};
 }

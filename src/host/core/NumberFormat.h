@@ -22,7 +22,8 @@ struct Standard {
     int precision;  // -1: none given
 };
 
-/// Reads a format string of any length; throws FormatException for a precision past 999,999,999.
+/// Reads a format string of any length; throws FormatException for a precision of 1,000,000 or more
+/// (kItemLimit, the limit of an alignment).
 Standard ParseLongStandard(std::string_view spec);
 
 /// Reads a format string; an empty one is "G". A letter alone or with one digit is read in place.

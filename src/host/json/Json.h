@@ -1,6 +1,15 @@
 // JSON documents: a parsed, immutable value tree. Parsing is strict (RFC 8259: no comments, no
-// trailing commas, UTF-8 strings) and nests at most 256 levels deep. Reading a value as the wrong
-// kind, or a number as an integer it does not fit, throws JsonException instead of converting.
+// trailing commas, UTF-8 strings; a UTF-8 byte order mark in front is skipped) and nests at most 256
+// levels deep. Reading a value as the wrong kind, or a number as an integer it does not fit, throws
+// JsonException instead of converting. Every error of this interface is a JsonException (a
+// FormatException); nothing else leaves it but std::bad_alloc.
+//
+// Storage: a value is 16 bytes. Numbers, booleans and null live in it; a string, an array or an
+// object is held through a pointer. A value made by the constructors, by MakeArray or MakeObject, or
+// by copying owns what it points to. The values inside a parsed document instead share storage that
+// the document's top value owns (strings and containers in a few large blocks, each array's and
+// object's elements in one exactly sized vector), so a reference into a document stays valid while
+// its top value lives and is not assigned; a copy of any value is independent of the document.
 #pragma once
 
 #include <cstdint>
@@ -20,24 +29,43 @@ public:
     const char* KindName() const noexcept override { return "JsonException"; }
 };
 
+namespace json_detail {
+struct Document;
+class Parser;
+}  // namespace json_detail
+
 /// One JSON value: null, true/false, a number, a string, an array or an object. A value type.
 class JsonValue {
 public:
-    enum class Kind { Null, Bool, Number, String, Array, Object };
+    enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
     using Member = std::pair<std::string, JsonValue>;
 
     /// Null.
     JsonValue() = default;
-    explicit JsonValue(bool v) : kind_(Kind::Bool), bool_(v) {}
-    explicit JsonValue(std::int64_t v) : kind_(Kind::Number), numberKind_(NumberKind::Int), int_(v) {}
-    explicit JsonValue(std::uint64_t v) : kind_(Kind::Number), numberKind_(NumberKind::UInt), uint_(v) {}
-    explicit JsonValue(double v) : kind_(Kind::Number), numberKind_(NumberKind::Float), double_(v) {}
-    explicit JsonValue(std::string v) : kind_(Kind::String), string_(std::move(v)) {}
+    explicit JsonValue(bool v) : kind_(Kind::Bool) { payload_.b = v; }
+    explicit JsonValue(std::int64_t v) : kind_(Kind::Number), numberKind_(NumberKind::Int) { payload_.i = v; }
+    explicit JsonValue(std::uint64_t v) : kind_(Kind::Number), numberKind_(NumberKind::UInt) { payload_.u = v; }
+    explicit JsonValue(double v) : kind_(Kind::Number), numberKind_(NumberKind::Float) { payload_.d = v; }
+    explicit JsonValue(std::string v);
     static JsonValue MakeArray(std::vector<JsonValue> items = {});
     /// An object; a later member with the same key replaces the earlier one's value.
     static JsonValue MakeObject(std::vector<Member> members = {});
 
-    /// Parses a whole document. Throws JsonException with the parser's message (line and column).
+    JsonValue(const JsonValue& other);
+    JsonValue(JsonValue&& other) noexcept
+        : payload_(other.payload_),
+          kind_(other.kind_),
+          numberKind_(other.numberKind_),
+          holder_(other.holder_) {
+        other.Forget();
+    }
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue() {
+        if (holder_ == Holder::Owned || holder_ == Holder::Document) Release();
+    }
+
+    /// Parses a whole document. Throws JsonException with the problem and its line and column.
     static JsonValue Parse(std::string_view text);
 
     Kind GetKind() const { return kind_; }
@@ -67,18 +95,39 @@ public:
     static const char* KindText(Kind kind);
 
 private:
-    enum class NumberKind : std::uint8_t { Int, UInt, Float };
-    [[noreturn]] void WrongKind(Kind wanted) const;
+    friend class json_detail::Parser;
 
+    enum class NumberKind : std::uint8_t { Int, UInt, Float };
+    /// What the pointer of a string, array or object is: a node this value owns, a node of a
+    /// document (or a shared constant) that someone else owns, or a parsed document this value owns.
+    enum class Holder : std::uint8_t { None, Owned, Borrowed, Document };
+
+    union Payload {
+        bool b;
+        std::int64_t i;
+        std::uint64_t u;
+        double d;
+        const std::string* string;
+        const std::vector<JsonValue>* array;
+        const std::vector<Member>* object;
+        json_detail::Document* document;
+    };
+
+    /// A value pointing into storage that someone else owns.
+    static JsonValue Borrow(Kind kind, const void* node);
+    [[noreturn]] void WrongKind(Kind wanted) const;
+    const void* Node() const;
+    void Release() noexcept;
+    void Forget() noexcept {
+        payload_.i = 0;
+        kind_ = Kind::Null;
+        holder_ = Holder::None;
+    }
+
+    Payload payload_{.i = 0};
     Kind kind_ = Kind::Null;
     NumberKind numberKind_ = NumberKind::Int;
-    bool bool_ = false;
-    std::int64_t int_ = 0;
-    std::uint64_t uint_ = 0;
-    double double_ = 0;
-    std::string string_;
-    std::vector<JsonValue> array_;
-    std::vector<Member> object_;
+    Holder holder_ = Holder::None;
 };
 
 }  // namespace liftoff::host

@@ -348,7 +348,42 @@ TEST(Format, HexadecimalMatchesTheDigitsOfTheBitsInEveryWidthAndPrecision) {
 }
 
 TEST(Format, IntegerWithUnknownStandardFormatThrows) {
-    ExpectFormatError({{5, "Q", ""}, {5, "R", ""}, {5, "r", ""}, {5, "Y2", ""}, {5, "B", ""}, {5, "D1000000000", ""}});
+    ExpectFormatError({{5, "Q", ""},
+                       {5, "R", ""},
+                       {5, "r", ""},
+                       {5, "Y2", ""},
+                       {5, "B", ""},
+                       {5, "D1000000", ""},
+                       {5, "D1000000000", ""}});
+}
+
+// A precision, like an alignment, stays below 1,000,000: at the limit the text is written, one past it
+// every format that takes a precision refuses the item, so a short format string cannot ask for
+// gigabytes.
+TEST(Format, PrecisionsAndAlignmentsStopBelowAMillion) {
+    const FormatArg values[] = {25, std::uint64_t{25}, 2.5, 2.5f};
+    for (const FormatArg& value : values) {
+        for (const char* letter : {"D", "d", "X", "x", "F", "N", "P", "C", "E", "e", "G"}) {
+            const bool integerOnly = letter[0] == 'D' || letter[0] == 'd' || letter[0] == 'X' || letter[0] == 'x';
+            if (integerOnly && value.GetKind() != FormatArg::Kind::Int && value.GetKind() != FormatArg::Kind::UInt)
+                continue;
+            SCOPED_TRACE(::testing::Message() << letter << " on kind " << static_cast<int>(value.GetKind()));
+            const std::string atLimit = ToText(value, std::string(letter) + "999999");
+            if (letter[0] == 'G') EXPECT_EQ(atLimit, ToText(value, "G"));  // no trailing zeros
+            else EXPECT_GE(atLimit.size(), 999'999u);
+            EXPECT_LE(atLimit.size(), 1'000'016u);
+            EXPECT_THROW(ToText(value, std::string(letter) + "1000000"), FormatException);
+            EXPECT_THROW(ToText(value, std::string(letter) + "0001000000"), FormatException);
+            EXPECT_THROW(ToText(value, std::string(letter) + "999999999"), FormatException);
+        }
+    }
+    const FormatArg args[] = {5};
+    EXPECT_EQ(FormatList("{0:D999999}", args), std::string(999'998, '0') + "5");
+    EXPECT_EQ(FormatList("{0,999999}", args), std::string(999'998, ' ') + "5");
+    EXPECT_EQ(FormatList("{0,-999999:X999999}", args), std::string(999'998, '0') + "5");
+    std::string out = "pre:";
+    EXPECT_THROW(AppendFormat(out, "{0}{0:D1000000}", args), FormatException);
+    EXPECT_EQ(out, "pre:5");
 }
 
 TEST(Format, IntegersWithCustomPatterns) {
@@ -727,6 +762,54 @@ TEST(Format, DateFieldsWriteTheirDigitsAtEveryWidth) {
         ASSERT_EQ(ToText(value, "y yy yyy yyyy yyyyy yyyyyy f ff fff ffff fffff ffffff fffffff"), expected)
             << year << " " << tick;
     }
+}
+
+// Every field of a fixed length, on random instants, against the instant's own parts: a pattern whose
+// fields all have a fixed length is written into a copy of its literal text once it has been read.
+TEST(Format, FixedLengthFieldsMatchTheInstantsParts) {
+    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::string pattern = "yyyy-MM-dd HH:mm:ss.fffffff|ddd MMM|hh tt t|yy|yyyyyy|fff|g";
+    std::mt19937_64 random(11);
+    for (int n = 0; n < 3000; ++n) {
+        const DateTime t(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(DateTime::kMaxTicks)));
+        const int hour12 = t.Hour() % 12 == 0 ? 12 : t.Hour() % 12;
+        const std::string expected = Padded(t.Year(), 4) + "-" + Padded(t.Month(), 2) + "-" + Padded(t.Day(), 2) + " " +
+                                     Padded(t.Hour(), 2) + ":" + Padded(t.Minute(), 2) + ":" + Padded(t.Second(), 2) +
+                                     "." + Padded(t.TickOfSecond(), 7) + "|" + days[t.DayOfWeek()] + " " +
+                                     months[t.Month() - 1] + "|" + Padded(hour12, 2) + " " +
+                                     (t.Hour() < 12 ? "AM A" : "PM P") + "|" + Padded(t.Year() % 100, 2) + "|" +
+                                     Padded(t.Year(), 6) + "|" + Padded(t.TickOfSecond() / 10'000, 3) + "|A.D.";
+        ASSERT_EQ(ToText(t, pattern), expected) << t.Ticks();
+    }
+}
+
+// Patterns are told apart by their text, whatever buffer holds them and however many take turns; a
+// long pattern, one of many fields and one with a very long literal are written as well.
+TEST(Format, PatternsAreKnownByTheirTextAtAnyLength) {
+    const DateTime t = DateTime(2024, 5, 17, 14, 3, 7, 250);
+    std::string buffer = "HH:mm:ss";
+    EXPECT_EQ(ToText(t, buffer), "14:03:07");
+    buffer = "yyyy/MM";  // the same buffer, other text
+    buffer.resize(8, 'x');
+    EXPECT_EQ(ToText(t, buffer), "2024/05x");
+    const std::vector<std::pair<std::string, std::string>> turns = {
+        {"HH", "14"},    {"mm", "03"},   {"ss", "07"},    {"dd", "17"},
+        {"MMMM", "May"}, {"fff", "250"}, {"H:m", "14:3"}, {"dddd", "Friday"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [pattern, expected] : turns) EXPECT_EQ(ToText(t, pattern), expected) << pattern;
+
+    std::string manyFields, manyExpected;
+    for (int i = 0; i < 100; ++i) {
+        manyFields += i % 2 == 0 ? "d " : "MM-";
+        manyExpected += i % 2 == 0 ? "17 " : "05-";
+    }
+    EXPECT_EQ(ToText(t, manyFields), manyExpected);
+    EXPECT_EQ(ToText(t, manyFields), manyExpected);
+
+    const std::string literal(70'000, 'a');
+    EXPECT_EQ(ToText(t, "HH'" + literal + "'mm" + literal), "14" + literal + "03" + literal);
 }
 
 TEST(Format, DateTimeWithUnknownFormatThrows) {
