@@ -19,10 +19,11 @@
 #include <unordered_map>
 #include <utility>
 
-#if defined(__linux__)
+#if defined(__linux__) && __has_include(<linux/membarrier.h>)
 #include <linux/membarrier.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#define LIFTOFF_MEMBARRIER 1
 #endif
 
 #include "debugger/Utility.h"
@@ -184,7 +185,7 @@ constinit std::atomic<bool> s_Asymmetric{false};
 void ChooseBarriers() {
     static std::once_flag once;
     std::call_once(once, [] {
-#if defined(__linux__) && defined(SYS_membarrier)
+#if defined(LIFTOFF_MEMBARRIER) && defined(SYS_membarrier)
         const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
         if (commands > 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0 &&
             syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0)
@@ -206,7 +207,7 @@ inline void MarkBusy(std::atomic<std::uint32_t>& busy) {
 // The rare side, between setting the gate and reading the busy marks: every running thread of the
 // process passes a full barrier before it returns.
 void HeavyBarrier() {
-#if defined(__linux__) && defined(SYS_membarrier)
+#if defined(LIFTOFF_MEMBARRIER) && defined(SYS_membarrier)
     if (s_Asymmetric.load(std::memory_order_relaxed) &&
         syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0)
         std::terminate();  // registered at start; the threads rely on it
