@@ -4,6 +4,11 @@
 // listeners (what the start screen registers), and two message classes sent alternately (each
 // iteration sends both). A post plus delivery pass is measured alone. Allocations per iteration are
 // counted for the sends.
+//
+// Rotation: 1, 2, 3 and 8 message classes sent in turn (each iteration sends one message of every
+// class, in the same order), each class with its own 1, 10 or 100 listeners, beside the bare loop over
+// the same delegates; "per_send" is the time of one send. These run in repetitions and report their
+// median, minimum and maximum.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Statistics.h"
 #include "bus/EventManager.h"
 #include "host/engine/Engine.h"
 
@@ -150,6 +156,87 @@ void BM_PostAndDeliver(benchmark::State& state) {
     EventManager::ResetForTests();
 }
 
+// ---- Rotation over several message classes ----
+
+// The value every rotation message carries; each class below is its own kind on the bus.
+struct ValueMessage : IEventMessage {
+    int value = 1;
+};
+template <int I>
+struct RotationMessage : ValueMessage {};
+
+struct ValueSink {
+    long long sum = 0;
+    void On(const Message& m) { sum += static_cast<const ValueMessage&>(*m).value; }
+};
+
+constexpr int kMaxClasses = 8;
+
+// `classes` message classes with `listeners` member listeners each, on sinks of their own.
+struct Rotation {
+    std::vector<ValueSink> sinks;
+    std::vector<std::vector<EventListener>> lists;
+    std::vector<Message> messages;
+
+    Rotation(int classes, std::size_t listeners) : sinks(static_cast<std::size_t>(classes) * listeners) {
+        const auto make = [&]<int... I>(std::integer_sequence<int, I...>) {
+            (messages.push_back(std::make_shared<RotationMessage<I>>()), ...);
+        };
+        make(std::make_integer_sequence<int, kMaxClasses>());
+        messages.resize(static_cast<std::size_t>(classes));
+        lists.resize(messages.size());
+        for (std::size_t i = 0; i < sinks.size(); ++i)
+            lists[i / listeners].push_back(EventListener::Bind<&ValueSink::On>(&sinks[i]));
+    }
+    void Register() const {
+        for (std::size_t k = 0; k < messages.size(); ++k) {
+            const IEventMessage& m = *messages[k];
+            for (const EventListener& d : lists[k]) EventManager::AddListener(liftoff::host::TypeOfObject(m), d);
+        }
+    }
+};
+
+// The time of one send: the iteration's time over the number of classes it sends.
+void SendCounter(benchmark::State& state, int classes) {
+    state.counters["per_send"] =
+        benchmark::Counter(classes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Rotation_BareLoop(benchmark::State& state) {
+    const int classes = static_cast<int>(state.range(0));
+    Rotation r(classes, static_cast<std::size_t>(state.range(1)));
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < r.messages.size(); ++k) CallAll(r.lists[k], r.messages[k]);
+        benchmark::ClobberMemory();
+    }
+    SendCounter(state, classes);
+}
+
+void BM_Rotation_Send(benchmark::State& state) {
+    const int classes = static_cast<int>(state.range(0));
+    EventManager::ResetForTests();
+    Rotation r(classes, static_cast<std::size_t>(state.range(1)));
+    r.Register();
+    for (const Message& m : r.messages) EventManager::SendMessage(m);  // the first send of a class registers it
+    {
+        liftoff::bench::AllocationCounter allocations(state);
+        for (auto _ : state) {
+            for (const Message& m : r.messages) EventManager::SendMessage(m);
+            benchmark::ClobberMemory();
+        }
+    }
+    SendCounter(state, classes);
+    EventManager::ResetForTests();
+}
+
+void RotationArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"classes", "listeners"})
+        ->ArgsProduct({{1, 2, 3, 8}, {1, 10, 100}})
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->Apply(liftoff::bench::WithMinMax);
+}
+
 BENCHMARK(BM_Member_BareLoop)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_Member_StdFunction)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_Member_Send)->Arg(1)->Arg(10)->Arg(100);
@@ -160,5 +247,7 @@ BENCHMARK(BM_TwoClasses_BareLoop)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_TwoClasses_StdFunction)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_TwoClasses_Send)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_PostAndDeliver)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_Rotation_BareLoop)->Apply(RotationArgs);
+BENCHMARK(BM_Rotation_Send)->Apply(RotationArgs);
 
 }  // namespace

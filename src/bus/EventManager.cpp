@@ -1,5 +1,6 @@
 #include "bus/EventManager.h"
 
+#include <algorithm>
 #include <bit>
 #include <typeinfo>
 
@@ -22,11 +23,11 @@ struct State {
     // Node-based: a list's address stays the same until ClearListeners removes it.
     ListenerTable _listeners;
     std::vector<PostWrapper> _postWrappers;
-    // The message classes seen so far, open-addressed by the address of their std::type_info, never
-    // more than half full; 2^(64 - classShift) slots.
+    // The message classes seen so far (detail::BusState tells how they are laid out); the send path
+    // reads them through detail::g_bus.
     std::vector<detail::BusClass> classes;
     std::size_t classCount = 0;
-    int classShift = 64;
+    std::uint64_t factorSeed = 0;
     // Dropped during a send and still possibly in use by it: removed listeners that own their target,
     // and cleared tables (a walk still refers to its list). Released when the outermost send returns.
     std::vector<EventListener> removed;
@@ -53,34 +54,67 @@ inline State& S() {
     return CreateState();
 }
 
-// Home slot of a class: the Fibonacci hash of its type_info address.
-std::size_t SlotOf(const std::type_info* type, int shift) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
-detail::BusClass* Probe(std::vector<detail::BusClass>& slots, int shift, const std::type_info* type) {
+// The slot of `type` in `slots` laid out with `factor`: its own, or the empty one where it would go.
+detail::BusClass* Probe(std::vector<detail::BusClass>& slots, std::uint64_t factor, int shift,
+                        const std::type_info* type) {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = SlotOf(type, shift);; i = (i + 1) & mask) {
+    for (std::size_t i = detail::ClassSlot(type, factor, shift);; i = (i + 1) & mask) {
         if (slots[i].type == type || slots[i].type == nullptr) return &slots[i];
     }
 }
 
-// Doubles the class table (16 slots at first).
-void GrowClasses(State& s) {
-    const std::size_t size = s.classes.empty() ? 16 : s.classes.size() * 2;
+// Lays `classes` out in `size` slots with `factor`; whether every class got its home slot.
+bool LayOut(const std::vector<detail::BusClass>& classes, std::size_t size, std::uint64_t factor,
+            std::vector<detail::BusClass>& slots) {
     const int shift = 64 - std::countr_zero(size);
-    std::vector<detail::BusClass> next(size);
-    for (const detail::BusClass& c : s.classes)
-        if (c.type != nullptr) *Probe(next, shift, c.type) = c;
-    s.classes.swap(next);
-    s.classShift = shift;
+    slots.assign(size, detail::BusClass{});
+    bool home = true;
+    for (const detail::BusClass& c : classes) {
+        detail::BusClass* slot = Probe(slots, factor, shift, c.type);
+        home = home && slot == &slots[detail::ClassSlot(c.type, factor, shift)];
+        *slot = c;
+    }
+    return home;
+}
+
+// A new odd hash factor (splitmix64 of a running count).
+std::uint64_t NextFactor(State& s) {
+    std::uint64_t z = (s.factorSeed += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (z ^ (z >> 31)) | 1;
+}
+
+// Lays the class table out again for `classes`, at least twice as many slots as classes (16 at the
+// least): tries a few factors at that size and at up to three doublings of it, and takes the first
+// layout that gives every class its home slot, or else the first one tried. Points the send path at it.
+void RebuildClasses(State& s, const std::vector<detail::BusClass>& classes) {
+    const std::size_t least = std::max<std::size_t>(16, std::bit_ceil(2 * classes.size()));
+    std::vector<detail::BusClass> slots;
+    std::size_t size = least;
+    std::uint64_t factor = detail::g_bus.classFactor;
+    bool found = false;
+    for (std::size_t tried = least; !found && tried <= 8 * least; tried *= 2) {
+        for (int attempt = 0; !found && attempt < 8; ++attempt) {
+            const std::uint64_t f = tried == least && attempt == 0 ? factor : NextFactor(s);
+            if (LayOut(classes, tried, f, slots)) {
+                found = true;
+                size = tried;
+                factor = f;
+            }
+        }
+    }
+    if (!found) LayOut(classes, size, factor, slots);
+    s.classes.swap(slots);
+    detail::g_bus.classes = s.classes.data();
+    detail::g_bus.classFactor = factor;
+    detail::g_bus.classMask = size - 1;
+    detail::g_bus.classShift = 64 - std::countr_zero(size);
 }
 
 // Points every known class of `eventId` at `list` (null: the id has no list).
 void SetClassList(State& s, std::int32_t eventId, std::vector<EventListener>* list) {
     for (detail::BusClass& c : s.classes)
-        if (c.type != nullptr && c.id == eventId) c.list = list;
-    for (detail::BusClass& c : detail::g_bus.recent)
         if (c.type != nullptr && c.id == eventId) c.list = list;
 }
 
@@ -102,19 +136,28 @@ std::vector<EventListener>* EventManager::FindList(std::int32_t eventId) {
 
 detail::BusClass& EventManager::ClassOf(const std::type_info& type) {
     State& s = S();
-    if (s.classes.empty()) GrowClasses(s);
-    detail::BusClass* slot = Probe(s.classes, s.classShift, &type);
-    if (slot->type == nullptr) {
-        if (2 * (s.classCount + 1) > s.classes.size()) {
-            GrowClasses(s);
-            slot = Probe(s.classes, s.classShift, &type);
+    const detail::BusState& bus = detail::g_bus;
+    if (!s.classes.empty()) {
+        detail::BusClass* slot = Probe(s.classes, bus.classFactor, bus.classShift, &type);
+        if (slot->type == &type) return *slot;
+        // A new class that finds its home slot free in a table that stays half empty goes in directly.
+        if (slot == &s.classes[detail::ClassSlot(&type, bus.classFactor, bus.classShift)] &&
+            2 * (s.classCount + 1) <= s.classes.size()) {
+            const std::int32_t id = host::TypeRegistry::Get(type).Id();
+            *slot = detail::BusClass{&type, FindList(id), id};
+            ++s.classCount;
+            return *slot;
         }
-        ++s.classCount;
-        slot->type = &type;
-        slot->id = host::TypeRegistry::Get(type).Id();
-        slot->list = FindList(slot->id);
     }
-    return *slot;
+    const std::int32_t id = host::TypeRegistry::Get(type).Id();
+    std::vector<detail::BusClass> classes;
+    classes.reserve(s.classCount + 1);
+    for (const detail::BusClass& c : s.classes)
+        if (c.type != nullptr) classes.push_back(c);
+    classes.push_back(detail::BusClass{&type, FindList(id), id});
+    RebuildClasses(s, classes);
+    ++s.classCount;
+    return *Probe(s.classes, bus.classFactor, bus.classShift, &type);
 }
 
 void EventManager::AddListener(const host::Type& eventType, EventListener listener) {
@@ -175,9 +218,6 @@ void EventManager::SendMessageSlow(const std::shared_ptr<IEventMessage>& message
     if (!message) throw host::ArgumentNullException();
     const IEventMessage& m = *message;
     const detail::BusClass& c = ClassOf(typeid(m));
-    detail::BusState& bus = detail::g_bus;
-    bus.recent[bus.nextRecent] = c;
-    bus.nextRecent ^= 1;
     if (c.list == nullptr || c.list->empty()) return;
     Dispatch(*c.list, message);
 }
@@ -232,7 +272,6 @@ void EventManager::ClearListeners() {
         s._listeners.clear();
     }
     for (detail::BusClass& c : s.classes) c.list = nullptr;
-    for (detail::BusClass& c : detail::g_bus.recent) c.list = nullptr;
 }
 
 std::size_t EventManager::PostCount() { return S()._postWrappers.size(); }

@@ -8,9 +8,9 @@
 // Removing listeners not yet called during a send, or clearing the table, is outside the contract: the
 // walk goes by position and raises IndexOutOfRangeException when a position falls past the end.
 //
-// Cost: a send finds its listener list with one lookup keyed by the message's class (the class's
-// registry id is fetched once, on its first send), then walks the list in place; it copies no listener
-// and allocates nothing.
+// Cost: a send finds its listener list with one inline lookup keyed by the message's class (the
+// class's registry id is fetched once, on its first send), then walks the list in place; it copies no
+// listener and allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,26 +32,38 @@ namespace detail {
 /// A message class the bus has seen: its event id and listener list (null while the id has none).
 struct BusClass {
     const std::type_info* type = nullptr;
-    std::int32_t id = 0;
     std::vector<EventListener>* list = nullptr;
+    std::int32_t id = 0;
 };
 
 /// The bus's hot-path state, internal to EventManager; in the header so that a send is inlined into
-/// its caller. `recent` holds the two classes sent last that missed it, so that a send of either
-/// picks its list by comparing the class, not by computing where the list is; every other class goes
-/// through the class table in EventManager.cpp. `sending` is set while a send runs, and `pending` says
-/// that listeners removed or tables cleared during it wait to be released when the outermost send ends
-/// (the two sit in separate words, so that reading one never waits on a store to the other).
-/// `changes` counts the changes to listener lists (adds, removals, clearing), so that a walk sees by
-/// one comparison whether a listener it called has changed any list.
+/// its caller. `classes` is the table of the message classes seen so far, open-addressed by the address
+/// of their std::type_info hashed with `classFactor` (2^(64 - classShift) slots, never more than half
+/// full, an empty slot ending a probe; before the first class it is a static table of two empty slots).
+/// The factor is chosen so that, as long as a few tries find one, every class sits in its home slot:
+/// a send of any class then finds its list by one multiplication and one comparison, and the probe
+/// ends the same way for every class. `sending` is set while a send runs, and `pending` says that
+/// listeners removed or tables cleared during it wait to be released when the outermost send ends (the
+/// two sit in separate words, so that reading one never waits on a store to the other). `changes`
+/// counts the changes to listener lists (adds, removals, clearing), so that a walk sees by one
+/// comparison whether a listener it called has changed any list.
 struct BusState {
-    BusClass recent[2];
+    const BusClass* classes;
+    std::uint64_t classFactor;
+    std::size_t classMask;
+    int classShift;
     std::uint64_t changes = 0;
     alignas(8) bool sending = false;
     alignas(8) bool pending = false;
-    int nextRecent = 0;
 };
-inline BusState g_bus;
+inline constexpr BusClass kNoClasses[2] = {};
+inline constexpr std::uint64_t kFirstClassFactor = 0x9E3779B97F4A7C15ull;
+inline BusState g_bus{kNoClasses, kFirstClassFactor, 1, 63};
+
+/// The home slot of a class: its type_info's address, multiplied by `factor` (odd), top bits.
+inline std::size_t ClassSlot(const std::type_info* type, std::uint64_t factor, int shift) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * factor) >> shift);
+}
 }  // namespace detail
 
 /// Static bus; its state is created on first use and lives to the end of the process.
@@ -81,12 +93,15 @@ public:
             const IEventMessage& m = *message;
             const std::type_info* type = &typeid(m);
             const detail::BusState& bus = detail::g_bus;
-            std::vector<EventListener>* list = nullptr;
-            if (bus.recent[0].type == type) list = bus.recent[0].list;
-            else if (bus.recent[1].type == type) list = bus.recent[1].list;
-            else return SendMessageSlow(message);
-            if (list != nullptr && !list->empty()) Dispatch(*list, message);
-            return;
+            for (std::size_t i = detail::ClassSlot(type, bus.classFactor, bus.classShift);;
+                 i = (i + 1) & bus.classMask) {
+                const detail::BusClass& c = bus.classes[i];
+                if (c.type == type) [[likely]] {
+                    if (c.list != nullptr && !c.list->empty()) Dispatch(*c.list, message);
+                    return;
+                }
+                if (c.type == nullptr) break;
+            }
         }
         SendMessageSlow(message);
     }

@@ -8,12 +8,17 @@
 // instance is made, is read from its descriptor (Type::IsAssignableTo, Type::CreateInstanceAs), so a
 // class needs no introduction to the pool before its run-time-class forms are used.
 //
-// Threads: any thread may call every operation. The pool's lock guards the list of collections, each
-// collection's lock its queue and its counters (all counters change under it, so they stay exact);
-// the pool's lock is always taken before a collection's, and no object is created or destroyed while
+// Threads: any thread may call every operation. Each thread keeps the unused objects it released of a
+// class in a cache of its own and hands them back oldest first, taking no lock and making no atomic
+// read-modify-write; the class's shared queue holds what Add made, what ended threads left and what a
+// cache gave up past 64 objects while other threads use the class, and a thread whose cache is empty
+// takes all of it. A thread alone therefore sees exactly one first-in first-out queue. The statistics,
+// Remove, RemoveAll, ClearAll and strict check reach every thread's cache: they hold the collection's
+// lock and keep the other threads out of their caches meanwhile, so every record is exact at one moment.
+// The pool's lock is always taken before a collection's, and no object is created or destroyed while
 // either is held, so constructors and destructors may use the pool. Counters change only once an
 // object exists: a failed creation changes nothing. Objects are shared pointers: with strict check off
-// an object released twice sits twice in its queue and may be handed out twice, but is destroyed once.
+// an object released twice sits twice in the pool and may be handed out twice, but is destroyed once.
 #pragma once
 
 #include <cstdint>
@@ -107,7 +112,7 @@ private:
     /// first operation (Listed). `isReference` records that the class is known to implement IReference.
     static ReferenceCollection& CollectionRecord(const host::Type& type, bool isReference = false);
     static ReferenceCollection& CollectionOfObject(const IReference& reference);
-    /// Lists `collection` in the pool's current generation (once per generation).
+    /// Puts `collection` on the pool's list unless it is there.
     static void List(ReferenceCollection& collection);
     static void InternalCheckReferenceType(const host::Type* referenceType);
     static ReferenceCollection& GetReferenceCollection(const host::Type* referenceType);

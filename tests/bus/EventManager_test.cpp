@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EngineFixture.h"
@@ -15,6 +16,8 @@ struct Ping : IEventMessage {
 };
 struct Pong : IEventMessage {};
 struct DerivedPing : Ping {};
+template <int I>
+struct Numbered : IEventMessage {};
 
 // A listener object that records calls into a shared journal.
 struct Recorder {
@@ -146,6 +149,35 @@ TEST_F(EventManagerTest, MessageReachesOnlyListenersOfItsOwnClass) {
     EXPECT_TRUE(journal.empty());
     EventManager::SendMessage(std::make_shared<Pong>());
     EXPECT_EQ(journal, (std::vector<std::string>{"other"}));
+}
+
+// Forty classes, more than the class table's first size holds: half of them are sent before they have
+// any listener, the table is laid out again as classes arrive, and the listeners are cleared and added
+// again; each send still reaches exactly the listeners of its own class.
+TEST_F(EventManagerTest, EveryOneOfManyClassesReachesOnlyItsOwnListenersAsTheyArriveAndChange) {
+    constexpr int kClasses = 40;
+    std::vector<std::shared_ptr<IEventMessage>> messages;
+    [&]<int... I>(std::integer_sequence<int, I...>) { (messages.push_back(std::make_shared<Numbered<I>>()), ...); }
+    (std::make_integer_sequence<int, kClasses>());
+    std::vector<int> calls(kClasses);
+    std::vector<EventListener> listeners;
+    for (int k = 0; k < kClasses; ++k)
+        listeners.emplace_back([&calls, k](const std::shared_ptr<IEventMessage>&) { ++calls[k]; });
+    const auto typeOf = [&](int k) -> const host::Type& { return host::TypeOfObject(*messages[k]); };
+    const auto sendAll = [&] {
+        for (const auto& m : messages) EventManager::SendMessage(m);
+    };
+    for (int k = 0; k < kClasses; k += 2) EventManager::SendMessage(messages[k]);  // known before any listener
+    for (int k = 0; k < kClasses; ++k) EventManager::AddListener(typeOf(k), listeners[k]);
+    sendAll();
+    sendAll();
+    EXPECT_EQ(calls, std::vector<int>(kClasses, 2));
+
+    EventManager::ClearListeners();
+    sendAll();
+    for (int k = 1; k < kClasses; k += 2) EventManager::AddListener(typeOf(k), listeners[k]);
+    sendAll();
+    for (int k = 0; k < kClasses; ++k) EXPECT_EQ(calls[k], k % 2 == 1 ? 3 : 2) << k;
 }
 
 TEST_F(EventManagerTest, SendWithoutListenersDoesNothing) {

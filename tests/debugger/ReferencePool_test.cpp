@@ -4,7 +4,12 @@
 
 #include "ExpectDebuggerError.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -68,6 +73,50 @@ struct Inspecting : IReference {
 struct Nesting : IReference {
     Nesting() { ReferencePool::Release(ReferencePool::Acquire<OtherPooled>()); }
     void Clear() override {}
+};
+
+// A thread of its own that keeps running between the actions it is given, so that the objects it released
+// stay in its hands of the pool; Run returns once the action has run there.
+class Helper {
+public:
+    Helper() : thread_([this] { Loop(); }) {}
+    ~Helper() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    void Run(std::function<void()> action) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        action_ = std::move(action);
+        given_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !given_; });
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return given_ || ending_; });
+            if (!given_) return;
+            action_();
+            given_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> action_;
+    bool given_ = false;
+    bool ending_ = false;
+    std::thread thread_;
 };
 
 class ReferencePoolTest : public ::testing::Test {
@@ -307,6 +356,127 @@ TEST_F(ReferencePoolTest, CountersStayExactAndNothingDeadlocksWhenEightThreadsSh
     EXPECT_EQ(InfoOf(host::TypeOf<OtherPooled>()).AcquireReferenceCount(), kThreads * kRounds / 100);
     ReferencePool::ClearAll();  // takes the pool's lock, then each collection's
     EXPECT_EQ(ReferencePool::Count(), 0);
+}
+
+TEST_F(ReferencePoolTest, ObjectsReleasedOnAThreadThatHasEndedAreHandedOutElsewhereInTheirOrder) {
+    std::vector<std::shared_ptr<Pooled>> released;
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i) released.push_back(ReferencePool::Acquire<Pooled>());
+        for (const auto& r : released) ReferencePool::Release(r);
+    }).join();
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{3, 0, 3, 3, 3, 0}));
+    for (const auto& r : released) EXPECT_EQ(ReferencePool::Acquire<Pooled>(), r);
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{0, 3, 6, 3, 3, 0}));
+}
+
+// The objects another thread released wait in its hands while it runs: the statistics count them,
+// Remove drops the oldest of them, strict check finds them and ClearAll destroys them at once.
+TEST_F(ReferencePoolTest, StatisticsRemovalStrictCheckAndClearAllReachWhatARunningThreadReleased) {
+    Helper other;
+    std::vector<std::weak_ptr<Pooled>> watched;
+    other.Run([&] {
+        std::vector<std::shared_ptr<Pooled>> held;
+        for (int i = 0; i < 3; ++i) held.push_back(ReferencePool::Acquire<Pooled>());
+        for (const auto& h : held) watched.push_back(h);
+        for (auto& h : held) ReferencePool::Release(std::move(h));
+    });
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{3, 0, 3, 3, 3, 0}));
+
+    ReferencePool::Remove<Pooled>(1);
+    EXPECT_TRUE(watched[0].expired());
+    EXPECT_FALSE(watched[1].expired());
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{2, 0, 3, 3, 3, 1}));
+
+    ReferencePool::SetEnableStrictCheck(true);
+    ExpectDebuggerError([&] { ReferencePool::Release(watched[1].lock()); }, "The reference has been released.");
+    ReferencePool::SetEnableStrictCheck(false);
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{2, 0, 3, 3, 3, 1}));
+
+    ReferencePool::ClearAll();
+    EXPECT_TRUE(watched[1].expired());
+    EXPECT_TRUE(watched[2].expired());
+    EXPECT_EQ(ReferencePool::Count(), 0);
+    other.Run([] { ReferencePool::Release(ReferencePool::Acquire<Pooled>()); });  // starts again from 0
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{1, 0, 1, 1, 1, 0}));
+}
+
+// While other threads use a class, a thread keeps only a few of its unused objects; the rest, the oldest
+// first, are handed out on other threads instead of new ones.
+TEST_F(ReferencePoolTest, UnusedObjectsPastWhatAThreadKeepsReachOtherThreadsWhileItRuns) {
+    Helper other;
+    other.Run([] { ReferencePool::Release(ReferencePool::Acquire<Pooled>()); });
+    std::vector<std::shared_ptr<Pooled>> released;
+    for (int i = 0; i < 200; ++i) released.push_back(ReferencePool::Acquire<Pooled>());
+    for (const auto& r : released) ReferencePool::Release(r);
+    const int made = InfoOf(host::TypeOf<Pooled>()).AddReferenceCount();
+
+    std::vector<std::shared_ptr<Pooled>> taken;
+    std::thread([&] {
+        for (int i = 0; i < 100; ++i) taken.push_back(ReferencePool::Acquire<Pooled>());
+    }).join();
+    EXPECT_EQ(InfoOf(host::TypeOf<Pooled>()).AddReferenceCount(), made);
+    EXPECT_EQ(taken.front(), released.front());
+    EXPECT_EQ(Counts(InfoOf(host::TypeOf<Pooled>())), (std::vector<int>{101, 100, 301, 201, 201, 0}));
+}
+
+// Objects acquired on one thread are released on the next one while the main thread reads the
+// statistics, removes and adds: every record it reads is one the pool was in at some moment.
+TEST_F(ReferencePoolTest, StatisticsReadWhileEightThreadsPassObjectsOnAreAlwaysExact) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 3000;
+    struct Mailbox {
+        std::mutex lock;
+        std::vector<std::shared_ptr<Pooled>> objects;
+    };
+    std::vector<Mailbox> mailboxes(kThreads);
+    ReferencePool::Add<Pooled>(kThreads);  // the class is in the pool before the first read
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            Mailbox& mine = mailboxes[t];
+            Mailbox& next = mailboxes[(t + 1) % kThreads];
+            for (int i = 0; i < kRounds; ++i) {
+                auto kept = ReferencePool::Acquire<Pooled>();
+                if (i % 3 == 0) {
+                    std::lock_guard<std::mutex> lock(next.lock);
+                    next.objects.push_back(ReferencePool::Acquire<Pooled>());
+                }
+                ReferencePool::Release(std::move(kept));
+                std::vector<std::shared_ptr<Pooled>> arrived;
+                {
+                    std::lock_guard<std::mutex> lock(mine.lock);
+                    arrived.swap(mine.objects);
+                }
+                for (auto& a : arrived) ReferencePool::Release(std::move(a));
+                if (i % 500 == 0) ReferencePool::Remove<Pooled>(1);
+                if (i % 700 == 0) ReferencePool::Add<Pooled>(2);
+            }
+            --running;
+        });
+    }
+    std::vector<int> last(6, 0);
+    int reads = 0;
+    while (running > 0 || reads == 0) {
+        const std::vector<int> c = Counts(InfoOf(host::TypeOf<Pooled>()));
+        const int unused = c[0], using_ = c[1], acquired = c[2], released = c[3], added = c[4], removed = c[5];
+        ASSERT_EQ(unused, added + released - acquired - removed);
+        ASSERT_EQ(using_, acquired - released);
+        ASSERT_GE(unused, 0);
+        ASSERT_GE(using_, 0);
+        for (int k = 2; k < 6; ++k) ASSERT_GE(c[k], last[k]) << k;  // the four totals only grow
+        last = c;
+        ++reads;
+    }
+    for (auto& t : threads) t.join();
+    for (Mailbox& m : mailboxes)
+        for (auto& o : m.objects) ReferencePool::Release(std::move(o));
+    const std::vector<int> c = Counts(InfoOf(host::TypeOf<Pooled>()));
+    const int passed = kThreads * ((kRounds + 2) / 3);
+    EXPECT_EQ(c[1], 0);
+    EXPECT_EQ(c[2], kThreads * kRounds + passed);
+    EXPECT_EQ(c[3], kThreads * kRounds + passed);
+    EXPECT_EQ(c[0], c[4] - c[5]);
 }
 
 }  // namespace
