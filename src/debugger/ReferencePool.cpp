@@ -19,15 +19,9 @@
 #include <unordered_map>
 #include <utility>
 
-#if defined(__linux__) && __has_include(<linux/membarrier.h>)
-#include <linux/membarrier.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#define LIFTOFF_MEMBARRIER 1
-#endif
-
 #include "debugger/Utility.h"
 #include "host/core/Errors.h"
+#include "host/core/ProcessBarrier.h"
 
 namespace liftoff {
 
@@ -175,7 +169,7 @@ std::shared_ptr<IReference> CreateByType(const host::Type& type) {
 // A thread marks its cache busy and then reads the collection's gate; a thread that must reach every
 // cache (to read exact statistics, drop objects or look for a released one) sets the gate and then
 // reads every busy mark. Each side needs its store seen before its load. Where the system offers a
-// process-wide barrier (membarrier on Linux), the rare side pays for both with it and the thread's own
+// process-wide barrier (host::ProcessBarrier), the rare side pays for both with it and the thread's own
 // side is a plain store behind a compiler barrier; elsewhere both sides order their store and load as
 // sequentially consistent read-modify-writes and loads.
 
@@ -184,14 +178,7 @@ constinit std::atomic<bool> s_Asymmetric{false};
 // Once, before the first thread cache exists: whether the process-wide barrier is there.
 void ChooseBarriers() {
     static std::once_flag once;
-    std::call_once(once, [] {
-#if defined(LIFTOFF_MEMBARRIER) && defined(SYS_membarrier)
-        const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
-        if (commands > 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0 &&
-            syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0)
-            s_Asymmetric.store(true);
-#endif
-    });
+    std::call_once(once, [] { s_Asymmetric.store(host::ProcessBarrier::Available()); });
 }
 
 // The cheap side: the busy mark, seen by the rare side before the gate is read.
@@ -207,11 +194,7 @@ inline void MarkBusy(std::atomic<std::uint32_t>& busy) {
 // The rare side, between setting the gate and reading the busy marks: every running thread of the
 // process passes a full barrier before it returns.
 void HeavyBarrier() {
-#if defined(LIFTOFF_MEMBARRIER) && defined(SYS_membarrier)
-    if (s_Asymmetric.load(std::memory_order_relaxed) &&
-        syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0)
-        std::terminate();  // registered at start; the threads rely on it
-#endif
+    if (s_Asymmetric.load(std::memory_order_relaxed)) host::ProcessBarrier::Issue();
 }
 
 inline void Pause() {
