@@ -4,10 +4,8 @@
 //   The keyed hash           IndexHash, by which the indexes place texts
 //   The position sets        the hash sets of positions in the bundle list
 //   Reading a manifest       the checks of a manifest, in their order, over host/json's pull reader
-//   The manifest             names, Parse, ToJson, the location index
+//   The manifest             names, Parse, ToJson (through host/json's writer), the location index
 #include "host/assets/PackageManifest.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "host/crypto/ContentHash.h"
 #include "host/json/JsonPullReader.h"
 #include "host/json/JsonScan.h"
+#include "host/json/JsonWriter.h"
 
 namespace liftoff::host {
 
@@ -493,32 +492,46 @@ std::optional<PackageManifest> PackageManifest::Parse(std::string_view text, std
     return Reader(text).Read(error);
 }
 
+// Members in name order, as the fixed form of the manifest has them.
 std::string PackageManifest::ToJson() const {
-    nlohmann::json doc;
-    doc["format"] = kFormat;
-    doc["package"] = PackageName;
-    doc["version"] = PackageVersion;
-    doc["release"] = static_cast<std::uint64_t>(Release);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& b : Bundles) {
-        nlohmann::json e;
-        e["name"] = b.Name;
-        e["file"] = b.FileName;
-        e["size"] = static_cast<std::uint64_t>(b.Size);
-        e["sha256"] = b.Sha256;
-        e["storage"] = EnumToString(b.Storage);
-        e["assets"] = b.Assets;
-        list.push_back(std::move(e));
-    }
-    doc["bundles"] = std::move(list);
+    JsonWriter w(1);
     try {
-        return doc.dump(1);
-    } catch (const nlohmann::json::type_error&) {
+        w.BeginObject();
+        w.Key("bundles");
+        w.BeginArray();
+        for (const auto& b : Bundles) {
+            w.BeginObject();
+            w.Key("assets");
+            w.BeginArray();
+            for (const auto& a : b.Assets) w.String(a);
+            w.EndArray();
+            w.Key("file");
+            w.String(b.FileName);
+            w.Key("name");
+            w.String(b.Name);
+            w.Key("sha256");
+            w.String(b.Sha256);
+            w.Key("size");
+            w.UInt(static_cast<std::uint64_t>(b.Size));
+            w.Key("storage");
+            w.String(EnumToString(b.Storage));
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("format");
+        w.Int(kFormat);
+        w.Key("package");
+        w.String(PackageName);
+        w.Key("release");
+        w.UInt(static_cast<std::uint64_t>(Release));
+        w.Key("version");
+        w.String(PackageVersion);
+        w.EndObject();
+    } catch (const ArgumentException&) {
         // The one error of writing: a text that is not UTF-8.
         throw ArgumentException("The manifest cannot be written: one of its texts is not valid UTF-8.");
-    } catch (const nlohmann::json::exception& e) {
-        throw ArgumentException(std::string("The manifest cannot be written: ") + e.what());
     }
+    return w.Take();
 }
 
 void PackageManifest::Index() {
