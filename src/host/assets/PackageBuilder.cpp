@@ -1,7 +1,5 @@
 #include "host/assets/PackageBuilder.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,8 @@
 #include "host/crypto/ContentHash.h"
 #include "host/assets/PackageCache.h"
 #include "host/core/Errors.h"
+#include "host/json/Json.h"
+#include "host/json/JsonScan.h"
 
 namespace liftoff::host {
 
@@ -40,24 +40,50 @@ void WriteText(const fs::path& p, const std::string& text) { WriteFile(p, text.d
 
 // --- Reading a spec ----------------------------------------------------------------------------------
 
-// "line L, column C: <the reader's reason>" for a syntax error at byte `byte` (counted from 1) of `text`, the
-// last byte the reader read: a token it did not expect ends there. Columns count bytes.
-std::string JsonErrorPlace(const std::string& text, std::size_t byte, const std::string& what) {
-    const auto stop = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte == 0 ? 0 : byte - 1, text.size()));
-    const auto line = 1 + std::count(text.begin(), stop, '\n');
-    const auto lineStart = std::find(std::make_reverse_iterator(stop), text.rend(), '\n').base();
-    const auto column = 1 + std::distance(lineStart, stop);
-    // The reader's own text reads "[json.exception...] parse error at line L, column C: <reason>".
-    const auto columnAt = what.find("column ");
-    const auto reasonAt = columnAt == std::string::npos ? std::string::npos : what.find(": ", columnAt);
-    const std::string reason = reasonAt == std::string::npos ? what : what.substr(reasonAt + 2);
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason + ".";
+// The byte a syntax error of a spec is named by: the last byte its reader read, as the tool has always
+// named it. JsonValue::Parse stops at the first byte of a token it did not expect there, and inside a
+// malformed token at the byte where it goes wrong; the tokens are read again from the start up to that
+// place, so that a token it did not expect is named by its last byte, and anything else where the parse
+// stopped (the end of a text cut short: the byte after it).
+std::size_t LastByteRead(std::string_view text, std::size_t offset) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* const at = p + std::min(offset, text.size());
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") p += 3;
+    for (;;) {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        if (p > at || p == end) return offset;
+        bool whole = true;
+        if (*p == '"') {
+            ++p;
+            whole = json_scan::ScanString(p, end, nullptr).problem == json_scan::Problem::None;
+        } else if (*p == '-' || (*p >= '0' && *p <= '9')) {
+            whole = json_scan::ScanNumber(p, end).problem == json_scan::Problem::None;
+        } else if (*p == 't' || *p == 'f' || *p == 'n') {
+            const std::string_view word = *p == 't' ? "true" : *p == 'f' ? "false" : "null";
+            std::size_t i = 0;
+            for (; i < word.size() && p < end && *p == word[i]; ++i) ++p;
+            whole = i == word.size();
+        } else if (std::string_view("{}[],:").find(*p) != std::string_view::npos) {
+            ++p;
+        } else {
+            whole = false;
+        }
+        if (!whole) return static_cast<std::size_t>(p - text.data());
+        if (p > at) return static_cast<std::size_t>(p - 1 - text.data());
+    }
+}
+
+// "line L, column C: <the reader's reason>" for a syntax error of `text`. Columns count bytes.
+std::string JsonErrorPlace(std::string_view text, const JsonException& e) {
+    const std::size_t column = e.Column() + (LastByteRead(text, e.Offset()) - e.Offset());
+    return "line " + std::to_string(e.Line()) + ", column " + std::to_string(column) + ": " + std::string(e.Reason());
 }
 
 // Fails naming the first key of `object` that is not one of `known`.
 template <std::size_t N>
-void CheckKeys(const nlohmann::json& object, const std::string_view (&known)[N], const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
+void CheckKeys(const JsonValue& object, const std::string_view (&known)[N], const std::string& where) {
+    for (const auto& [key, value] : object.AsObject()) {
         if (std::find(std::begin(known), std::end(known), key) != std::end(known)) continue;
         std::string list;
         for (const auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
@@ -67,14 +93,14 @@ void CheckKeys(const nlohmann::json& object, const std::string_view (&known)[N],
 
 // The member `key` of `object`, or `fallback` when it is absent; a member of another JSON kind fails.
 template <typename T>
-T Member(const nlohmann::json& object, const char* key, const std::string& where, T fallback) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
+T Member(const JsonValue& object, const char* key, const std::string& where, T fallback) {
+    const JsonValue* member = object.Find(key);
+    if (member == nullptr) return fallback;
     if constexpr (std::is_same_v<T, bool>) {
-        if (it->is_boolean()) return it->get<bool>();
+        if (member->GetKind() == JsonValue::Kind::Bool) return member->AsBool();
         throw ArgumentException(where + ": \"" + key + "\" is not true or false.");
     } else {
-        if (it->is_string()) return it->get<std::string>();
+        if (member->GetKind() == JsonValue::Kind::String) return member->AsString();
         throw ArgumentException(where + ": \"" + key + "\" is not a text.");
     }
 }
@@ -88,12 +114,14 @@ std::string StorageWays() {
 }
 
 // Bundle entry `number` (counted from 1) of a spec.
-BundleSpec ParseBundle(const nlohmann::json& entry, std::size_t number) {
+BundleSpec ParseBundle(const JsonValue& entry, std::size_t number) {
     std::string where = "Bundle " + std::to_string(number);
-    if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
-        where += " (\"" + entry["name"].get<std::string>() + "\")";
+    const bool isObject = entry.GetKind() == JsonValue::Kind::Object;
+    if (const JsonValue* name = isObject ? entry.Find("name") : nullptr;
+        name != nullptr && name->GetKind() == JsonValue::Kind::String)
+        where += " (\"" + name->AsString() + "\")";
     where += " of the package spec";
-    if (!entry.is_object()) throw ArgumentException(where + " is not a JSON object.");
+    if (!isObject) throw ArgumentException(where + " is not a JSON object.");
     static constexpr std::string_view kKeys[] = {"name", "storage", "builtin", "assets"};
     CheckKeys(entry, kKeys, where);
     BundleSpec s;
@@ -105,11 +133,13 @@ BundleSpec ParseBundle(const nlohmann::json& entry, std::size_t number) {
                                 StorageWays() + ").");
     s.Storage = *way;
     s.Builtin = Member(entry, "builtin", where, false);
-    if (const auto assets = entry.find("assets"); assets != entry.end()) {
-        if (!assets->is_array()) throw ArgumentException(where + ": \"assets\" is not a list of paths.");
-        for (const auto& a : *assets) {
-            if (!a.is_string()) throw ArgumentException(where + ": \"assets\" is not a list of paths.");
-            s.Assets.push_back(a.get<std::string>());
+    if (const JsonValue* assets = entry.Find("assets"); assets != nullptr) {
+        if (assets->GetKind() != JsonValue::Kind::Array)
+            throw ArgumentException(where + ": \"assets\" is not a list of paths.");
+        for (const auto& a : assets->AsArray()) {
+            if (a.GetKind() != JsonValue::Kind::String)
+                throw ArgumentException(where + ": \"assets\" is not a list of paths.");
+            s.Assets.push_back(a.AsString());
         }
     }
     return s;
@@ -141,21 +171,23 @@ void CheckAsClientsDo(const std::string& json, const PackageSpec& spec) {
 }  // namespace
 
 PackageSpec PackageBuilder::ParseSpec(const std::string& text) {
-    nlohmann::json doc;
+    JsonValue doc;
     try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ArgumentException("The package spec is not valid JSON: " + JsonErrorPlace(text, e.byte, e.what()));
+        doc = JsonValue::Parse(text);
+    } catch (const JsonException& e) {
+        throw ArgumentException("The package spec is not valid JSON: " + JsonErrorPlace(text, e));
     }
-    if (!doc.is_object()) throw ArgumentException("The package spec is not a JSON object.");
+    if (doc.GetKind() != JsonValue::Kind::Object) throw ArgumentException("The package spec is not a JSON object.");
     static constexpr std::string_view kKeys[] = {"package", "version", "bundles"};
     CheckKeys(doc, kKeys, "The package spec");
     PackageSpec spec;
     spec.PackageName = Member(doc, "package", "The package spec", std::string("DefaultPackage"));
     spec.Version = Member(doc, "version", "The package spec", std::string());
-    const auto bundles = doc.find("bundles");
-    if (bundles == doc.end() || !bundles->is_array()) throw ArgumentException("The package spec has no bundles.");
-    for (std::size_t i = 0; i < bundles->size(); ++i) spec.Bundles.push_back(ParseBundle((*bundles)[i], i + 1));
+    const JsonValue* bundles = doc.Find("bundles");
+    if (bundles == nullptr || bundles->GetKind() != JsonValue::Kind::Array)
+        throw ArgumentException("The package spec has no bundles.");
+    for (std::size_t i = 0; i < bundles->AsArray().size(); ++i)
+        spec.Bundles.push_back(ParseBundle(bundles->AsArray()[i], i + 1));
     return spec;
 }
 

@@ -1,63 +1,37 @@
 // The manifest: reading and checking its text, its indexes, writing it.
 //
-//   Eight bytes at a time    word-wide byte tests: the reader's string scan and the name check
+//   The name check           a text's bytes tested eight at a time
 //   The keyed hash           IndexHash, by which the indexes place texts
-//   The JSON reader          a strict pull reader over one text
 //   The position sets        the hash sets of positions in the bundle list
-//   Reading a manifest       the checks of a manifest, in their order
-//   The manifest             names, Parse, ToJson, the location index
+//   Reading a manifest       the checks of a manifest, in their order, over host/json's pull reader
+//   The manifest             names, Parse, ToJson (through host/json's writer), the location index
 #include "host/assets/PackageManifest.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
-#include <bit>
-#include <charconv>
 #include <chrono>
-#include <cstring>
 #include <iterator>
 #include <random>
 
 #include "host/core/Errors.h"
 #include "host/core/Text.h"
 #include "host/crypto/ContentHash.h"
+#include "host/json/JsonPullReader.h"
+#include "host/json/JsonScan.h"
+#include "host/json/JsonWriter.h"
 
 namespace liftoff::host {
 
 namespace {
 
-// --- Eight bytes at a time ---------------------------------------------------------------------
+// --- The name check ----------------------------------------------------------------------------
 //
-// Tests over the eight bytes of a word: each is non-zero when some byte qualifies, and its lowest marked
-// byte (the first in the text) is the first byte that qualifies.
+// The word tests are the ones the JSON readers skip plain string bytes with.
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// The eight bytes at `p`, the first in the lowest bits.
-std::uint64_t LoadWord(const char* p) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-    return x;
-}
-// The `n` (below 8) bytes at `p`, the rest of the word filled with `fill`.
-std::uint64_t LoadPart(const char* p, std::size_t n, char fill) {
-    char bytes[8];
-    std::memset(bytes, fill, 8);
-    std::memcpy(bytes, p, n);
-    return LoadWord(bytes);
-}
-// The bytes that are 0.
-constexpr std::uint64_t ZeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & kHighs; }
-// The bytes equal to `b`.
-constexpr std::uint64_t BytesEqual(std::uint64_t x, unsigned char b) { return ZeroBytes(x ^ (kOnes * b)); }
-// The bytes below `n` (n at most 0x80).
-constexpr std::uint64_t BytesBelow(std::uint64_t x, unsigned char n) { return (x - kOnes * n) & ~x & kHighs; }
-// The bytes from 0x80 on.
-constexpr std::uint64_t HighBytes(std::uint64_t x) { return x & kHighs; }
-// The index of the first marked byte of a non-zero mark.
-int FirstMarked(std::uint64_t marks) { return std::countr_zero(marks) / 8; }
+using json_scan::BytesBelow;
+using json_scan::BytesEqual;
+using json_scan::HighBytes;
+using json_scan::LoadPart;
+using json_scan::LoadWord;
 
 // The bytes no text of a manifest holds (control characters and DEL), and with `oneName` those no single
 // name holds ("/", "\\", ":").
@@ -149,384 +123,6 @@ namespace {
 
 std::uint32_t HashOf(std::string_view text) { return static_cast<std::uint32_t>(PackageManifest::IndexHash(text)); }
 
-// --- The JSON reader -----------------------------------------------------------------------------
-
-// A name as it may appear in an error text: control bytes shown as "?", at most 80 bytes.
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char ch : s.substr(0, 80)) {
-        const auto c = static_cast<unsigned char>(ch);
-        out += (c < 0x20 || c == 0x7f) ? '?' : ch;
-    }
-    if (s.size() > 80) out += "...";
-    return out;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether a number whose double conversion is out of range is too large (rather than too small): the
-// decimal exponent of its first significant digit is positive. `s` to `e` is a well-formed JSON number.
-bool Overflows(const char* s, const char* e) {
-    if (*s == '-') ++s;
-    long magnitude = 0;
-    bool found = false;
-    const char* p = s;
-    for (; p < e && IsDigit(*p); ++p) {
-        if (found) ++magnitude;
-        else if (*p != '0') found = true;
-    }
-    if (p < e && *p == '.') {
-        for (++p; p < e && IsDigit(*p); ++p) {
-            if (found) continue;
-            --magnitude;
-            if (*p != '0') found = true;
-        }
-    }
-    if (!found) return false;  // zero
-    long exponent = 0;
-    if (p < e && (*p == 'e' || *p == 'E')) {
-        ++p;
-        const bool negative = *p == '-';
-        if (*p == '-' || *p == '+') ++p;
-        for (; p < e; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000L);
-        if (negative) exponent = -exponent;
-    }
-    return magnitude + exponent > 0;
-}
-
-// A strict JSON reader, pulled value by value over one text. It accepts what the JSON library of the
-// host accepts (RFC 8259 after an optional UTF-8 byte order mark: no comments or trailing commas,
-// strings of well-formed UTF-8 without raw control characters, numbers that fit a double). The first
-// syntax error stops it for good: every later call reads nothing and Finish() is false.
-class JsonReader {
-public:
-    enum class Kind { Object, Array, String, Number, Literal, Invalid };
-    struct Number {
-        enum class Form { Unsigned, Negative, Fraction };
-        Form form = Form::Unsigned;
-        /// The value of an Unsigned number.
-        std::uint64_t value = 0;
-    };
-
-    explicit JsonReader(std::string_view text) : text_(text), p_(text.data()), end_(text.data() + text.size()) {
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") p_ += 3;
-    }
-
-    /// The kind of the next value (after white space); Invalid at the end or at a byte no value starts with.
-    Kind Peek() {
-        SkipSpace();
-        if (p_ == end_) return Kind::Invalid;
-        switch (*p_) {
-            case '{': return Kind::Object;
-            case '[': return Kind::Array;
-            case '"': return Kind::String;
-            case 't':
-            case 'f':
-            case 'n': return Kind::Literal;
-            default: return *p_ == '-' || IsDigit(*p_) ? Kind::Number : Kind::Invalid;
-        }
-    }
-    /// Reads a string value into `out` (after Peek() said String).
-    bool ReadString(std::string& out) {
-        ++p_;
-        return ScanString(&out);
-    }
-    /// Reads a number (after Peek() said Number).
-    bool ReadNumber(Number& out) { return ScanNumber(&out); }
-    /// Reads past the next value, whatever it is, checking its syntax.
-    void SkipValue();
-
-    /// Enters an object (after Peek() said Object): true when a member follows, its key in Key() and
-    /// the reader at its value.
-    bool EnterObject() {
-        ++p_;
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            return false;
-        }
-        return ReadKey();
-    }
-    /// After a member's value: true when another member follows (as EnterObject), false at the end.
-    bool NextMember() {
-        SkipSpace();
-        if (p_ < end_ && *p_ == ',') {
-            ++p_;
-            return ReadKey();
-        }
-        return Close('}');
-    }
-    /// The key of the member the reader is at (valid until the next member is entered).
-    std::string_view Key() const { return key_; }
-    /// Enters an array (after Peek() said Array): true when an element follows, the reader at it.
-    bool EnterArray() {
-        ++p_;
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            return false;
-        }
-        return !failed_;
-    }
-    /// After an element: true when another follows, false at the end of the array.
-    bool NextElement() {
-        SkipSpace();
-        if (p_ < end_ && *p_ == ',') {
-            ++p_;
-            return true;
-        }
-        return Close(']');
-    }
-
-    /// Whether a syntax error has been met.
-    bool Failed() const { return failed_; }
-    /// Whether the text held exactly one value with nothing wrong, white space aside.
-    bool Finish() {
-        SkipSpace();
-        return !failed_ && p_ == end_;
-    }
-
-private:
-    bool Fail() {
-        failed_ = true;
-        p_ = end_;
-        return false;
-    }
-    void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-    bool Close(char bracket) {
-        if (p_ < end_ && *p_ == bracket) {
-            ++p_;
-            return false;
-        }
-        Fail();
-        return false;
-    }
-    // A member's key: a view of the text, or of key_ when the key holds escapes.
-    bool ReadKey() {
-        SkipSpace();
-        if (p_ == end_ || *p_ != '"') return Fail();
-        const char* start = ++p_;
-        SkipPlain();
-        if (p_ < end_ && *p_ == '"') {
-            key_ = {start, static_cast<std::size_t>(p_ - start)};
-            ++p_;
-        } else {
-            p_ = start;
-            if (!ScanString(&decodedKey_)) return false;
-            key_ = decodedKey_;
-        }
-        SkipSpace();
-        if (p_ == end_ || *p_ != ':') return Fail();
-        ++p_;
-        return true;
-    }
-    void SkipPlain();
-    bool ScanString(std::string* out);
-    bool ScanEscape(std::string* out);
-    bool ScanHex4(std::uint32_t& value);
-    bool ScanLiteral();
-    bool ScanDigits();
-    bool ScanNumber(Number* out);
-
-    std::string_view text_;
-    const char* p_;
-    const char* end_;
-    bool failed_ = false;
-    std::string_view key_;
-    std::string decodedKey_;
-    std::vector<char> open_;
-};
-
-// The bytes that may stand for themselves inside a string: printable ASCII but the quote and the
-// backslash.
-constexpr auto kPlainStringBytes = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return plain;
-}();
-
-// Moves past the bytes that stand for themselves in a string, eight at a time while eight remain.
-[[gnu::always_inline]] inline void JsonReader::SkipPlain() {
-    for (; end_ - p_ >= 8; p_ += 8) {
-        const std::uint64_t x = LoadWord(p_);
-        const std::uint64_t special = BytesEqual(x, '"') | BytesEqual(x, '\\') | BytesBelow(x, 0x20) | HighBytes(x);
-        if (special != 0) {
-            p_ += FirstMarked(special);
-            return;
-        }
-    }
-    while (p_ < end_ && kPlainStringBytes[static_cast<unsigned char>(*p_)]) ++p_;
-}
-
-// The rest of a string after its opening quote, decoded into `out` (when given).
-bool JsonReader::ScanString(std::string* out) {
-    if (out != nullptr) out->clear();
-    const char* start = p_;
-    for (;;) {
-        SkipPlain();
-        if (p_ == end_) return Fail();
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c == '"') {
-            if (out != nullptr) {
-                const auto n = static_cast<std::size_t>(p_ - start);
-                // A new string gets exactly its size; a reused one keeps its buffer.
-                if (out->empty() && n > out->capacity()) *out = std::string(start, n);
-                else out->append(start, n);
-            }
-            ++p_;
-            return true;
-        }
-        if (c == '\\') {
-            if (out != nullptr) out->append(start, p_);
-            if (!ScanEscape(out)) return false;
-            start = p_;
-        } else if (c < 0x20) {
-            return Fail();
-        } else {
-            // A byte from 0x80 on begins a sequence that must be one whole, well-formed code point.
-            const text::Decoded d = text::Decode(text_, static_cast<std::size_t>(p_ - text_.data()));
-            if (!d.valid) return Fail();
-            p_ += d.length;
-        }
-    }
-}
-
-bool JsonReader::ScanEscape(std::string* out) {
-    if (++p_ == end_) return Fail();
-    const char e = *p_++;
-    char plain = 0;
-    switch (e) {
-        case '"':
-        case '\\':
-        case '/': plain = e; break;
-        case 'b': plain = '\b'; break;
-        case 'f': plain = '\f'; break;
-        case 'n': plain = '\n'; break;
-        case 'r': plain = '\r'; break;
-        case 't': plain = '\t'; break;
-        case 'u': {
-            std::uint32_t cp = 0;
-            if (!ScanHex4(cp)) return false;
-            if (cp >= 0xDC00 && cp <= 0xDFFF) return Fail();  // a low surrogate must follow a high one
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                std::uint32_t low = 0;
-                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return Fail();
-                p_ += 2;
-                if (!ScanHex4(low)) return false;
-                if (low < 0xDC00 || low > 0xDFFF) return Fail();
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            }
-            if (out != nullptr) text::AppendCodePoint(*out, cp);
-            return true;
-        }
-        default: return Fail();
-    }
-    if (out != nullptr) out->push_back(plain);
-    return true;
-}
-
-bool JsonReader::ScanHex4(std::uint32_t& value) {
-    if (end_ - p_ < 4) return Fail();
-    for (int i = 0; i < 4; ++i, ++p_) {
-        const char c = *p_;
-        int d = 0;
-        if (IsDigit(c)) d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return Fail();
-        value = value * 16 + static_cast<std::uint32_t>(d);
-    }
-    return true;
-}
-
-bool JsonReader::ScanLiteral() {
-    for (std::string_view word : {"true", "false", "null"}) {
-        if (std::string_view(p_, static_cast<std::size_t>(end_ - p_)).substr(0, word.size()) == word) {
-            p_ += word.size();
-            return true;
-        }
-    }
-    return Fail();
-}
-
-// One or more digits.
-bool JsonReader::ScanDigits() {
-    const char* start = p_;
-    while (p_ < end_ && IsDigit(*p_)) ++p_;
-    return p_ != start || Fail();
-}
-
-// A number: "-"? ("0" | [1-9][0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?. An integer that fits 64 bits
-// is Unsigned (no sign) or Negative; anything else is a Fraction, refused when too large for a double.
-bool JsonReader::ScanNumber(Number* out) {
-    const char* start = p_;
-    const bool negative = *p_ == '-';
-    if (negative) ++p_;
-    if (p_ < end_ && *p_ == '0') ++p_;
-    else if (p_ == end_ || *p_ < '1' || *p_ > '9' || !ScanDigits()) return Fail();
-    const char* integerEnd = p_;
-    bool fraction = false;
-    if (p_ < end_ && *p_ == '.') {
-        ++p_;
-        if (!ScanDigits()) return false;
-        fraction = true;
-    }
-    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-        ++p_;
-        if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-        if (!ScanDigits()) return false;
-        fraction = true;
-    }
-    Number n;
-    if (!fraction && !negative && std::from_chars(start, integerEnd, n.value).ec == std::errc()) {
-        n.form = Number::Form::Unsigned;
-    } else if (std::int64_t v = 0; !fraction && negative && std::from_chars(start, integerEnd, v).ec == std::errc()) {
-        n.form = Number::Form::Negative;
-    } else {
-        double d = 0;
-        const auto ec = std::from_chars(start, p_, d).ec;
-        if (ec != std::errc() && (ec != std::errc::result_out_of_range || Overflows(start, p_))) return Fail();
-        n.form = Number::Form::Fraction;
-    }
-    if (out != nullptr) *out = n;
-    return true;
-}
-
-void JsonReader::SkipValue() {
-    const std::size_t base = open_.size();
-    do {
-        switch (Peek()) {
-            case Kind::Object:
-                if (EnterObject()) {
-                    open_.push_back('}');
-                    continue;
-                }
-                break;
-            case Kind::Array:
-                if (EnterArray()) {
-                    open_.push_back(']');
-                    continue;
-                }
-                break;
-            case Kind::String:
-                ++p_;
-                ScanString(nullptr);
-                break;
-            case Kind::Number: ScanNumber(nullptr); break;
-            case Kind::Literal: ScanLiteral(); break;
-            case Kind::Invalid: Fail(); break;
-        }
-        // The value has ended: so do the containers it was the last value of.
-        while (open_.size() > base && !failed_) {
-            if (open_.back() == '}' ? NextMember() : NextElement()) break;
-            open_.pop_back();
-        }
-    } while (open_.size() > base && !failed_);
-    open_.resize(base);
-}
-
 }  // namespace
 
 // --- The position sets ---------------------------------------------------------------------------
@@ -603,6 +199,21 @@ std::optional<std::string_view> PackageManifest::AssetAt(const std::vector<Manif
 
 // --- Reading a manifest --------------------------------------------------------------------------
 
+namespace {
+
+// A name as it may appear in an error text: control bytes shown as "?", at most 80 bytes.
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char ch : s.substr(0, 80)) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += (c < 0x20 || c == 0x7f) ? '?' : ch;
+    }
+    if (s.size() > 80) out += "...";
+    return out;
+}
+
+}  // namespace
+
 // Reads one manifest text front to back, building the bundles as their entries arrive; what needs the
 // whole list (a file, name, content or location given twice) is looked for once the text is read, from
 // hashes taken as each entry arrived. The checks and their order are those of a manifest read as a whole:
@@ -663,7 +274,7 @@ private:
     }
 
     void ReadDocument() {
-        if (json_.Peek() != JsonReader::Kind::Object) {
+        if (json_.Peek() != JsonPullReader::Kind::Object) {
             json_.SkipValue();
             return;
         }
@@ -680,12 +291,12 @@ private:
     }
 
     bool ReadFormat() {
-        if (json_.Peek() != JsonReader::Kind::Number) {
+        if (json_.Peek() != JsonPullReader::Kind::Number) {
             json_.SkipValue();
             return false;
         }
-        JsonReader::Number n;
-        return json_.ReadNumber(n) && n.form == JsonReader::Number::Form::Unsigned &&
+        JsonPullReader::Number n;
+        return json_.ReadNumber(n) && n.form == JsonPullReader::Number::Form::Unsigned &&
                n.value == static_cast<std::uint64_t>(kFormat);
     }
 
@@ -699,7 +310,7 @@ private:
 
     // A string member into `out`; false (and skipped) for any other kind.
     bool ReadText(std::string& out) {
-        if (json_.Peek() != JsonReader::Kind::String) {
+        if (json_.Peek() != JsonPullReader::Kind::String) {
             json_.SkipValue();
             return false;
         }
@@ -707,12 +318,12 @@ private:
     }
 
     bool ReadUnsigned(std::uint64_t& out) {
-        if (json_.Peek() != JsonReader::Kind::Number) {
+        if (json_.Peek() != JsonPullReader::Kind::Number) {
             json_.SkipValue();
             return false;
         }
-        JsonReader::Number n;
-        if (!json_.ReadNumber(n) || n.form != JsonReader::Number::Form::Unsigned) return false;
+        JsonPullReader::Number n;
+        if (!json_.ReadNumber(n) || n.form != JsonPullReader::Number::Form::Unsigned) return false;
         out = n.value;
         return true;
     }
@@ -727,7 +338,7 @@ private:
         locations_.clear();
         bundleError_.clear();
         assetError_.clear();
-        if (json_.Peek() != JsonReader::Kind::Array) {
+        if (json_.Peek() != JsonPullReader::Kind::Array) {
             json_.SkipValue();
             return false;
         }
@@ -739,7 +350,7 @@ private:
     }
 
     void ReadBundle() {
-        if (json_.Peek() != JsonReader::Kind::Object) {
+        if (json_.Peek() != JsonPullReader::Kind::Object) {
             bundleError_ = "A bundle entry of the manifest is not an object.";
             json_.SkipValue();
             return;
@@ -762,12 +373,12 @@ private:
     bool ReadAssets(Entry& e) {
         assets_.clear();
         e.assetProblem = Entry::AssetProblem::None;
-        if (json_.Peek() != JsonReader::Kind::Array) {
+        if (json_.Peek() != JsonPullReader::Kind::Array) {
             json_.SkipValue();
             return false;
         }
         for (bool more = json_.EnterArray(); more; more = json_.NextElement()) {
-            if (json_.Peek() != JsonReader::Kind::String) {
+            if (json_.Peek() != JsonPullReader::Kind::String) {
                 if (e.assetProblem == Entry::AssetProblem::None) e.assetProblem = Entry::AssetProblem::NotString;
                 json_.SkipValue();
                 continue;
@@ -857,7 +468,7 @@ private:
                 "The manifest lists the asset " + std::string(*AssetAt(bundles, locations_[r->index].at)) + " twice.";
     }
 
-    JsonReader json_;
+    JsonPullReader json_;
     PackageManifest m_;
     bool isObject_ = false, formatOk_ = false, packageOk_ = false, versionOk_ = false, bundlesOk_ = false;
     bool releaseOk_ = true;
@@ -881,32 +492,46 @@ std::optional<PackageManifest> PackageManifest::Parse(std::string_view text, std
     return Reader(text).Read(error);
 }
 
+// Members in name order, as the fixed form of the manifest has them.
 std::string PackageManifest::ToJson() const {
-    nlohmann::json doc;
-    doc["format"] = kFormat;
-    doc["package"] = PackageName;
-    doc["version"] = PackageVersion;
-    doc["release"] = static_cast<std::uint64_t>(Release);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& b : Bundles) {
-        nlohmann::json e;
-        e["name"] = b.Name;
-        e["file"] = b.FileName;
-        e["size"] = static_cast<std::uint64_t>(b.Size);
-        e["sha256"] = b.Sha256;
-        e["storage"] = EnumToString(b.Storage);
-        e["assets"] = b.Assets;
-        list.push_back(std::move(e));
-    }
-    doc["bundles"] = std::move(list);
+    JsonWriter w(1);
     try {
-        return doc.dump(1);
-    } catch (const nlohmann::json::type_error&) {
+        w.BeginObject();
+        w.Key("bundles");
+        w.BeginArray();
+        for (const auto& b : Bundles) {
+            w.BeginObject();
+            w.Key("assets");
+            w.BeginArray();
+            for (const auto& a : b.Assets) w.String(a);
+            w.EndArray();
+            w.Key("file");
+            w.String(b.FileName);
+            w.Key("name");
+            w.String(b.Name);
+            w.Key("sha256");
+            w.String(b.Sha256);
+            w.Key("size");
+            w.UInt(static_cast<std::uint64_t>(b.Size));
+            w.Key("storage");
+            w.String(EnumToString(b.Storage));
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("format");
+        w.Int(kFormat);
+        w.Key("package");
+        w.String(PackageName);
+        w.Key("release");
+        w.UInt(static_cast<std::uint64_t>(Release));
+        w.Key("version");
+        w.String(PackageVersion);
+        w.EndObject();
+    } catch (const ArgumentException&) {
         // The one error of writing: a text that is not UTF-8.
         throw ArgumentException("The manifest cannot be written: one of its texts is not valid UTF-8.");
-    } catch (const nlohmann::json::exception& e) {
-        throw ArgumentException(std::string("The manifest cannot be written: ") + e.what());
     }
+    return w.Take();
 }
 
 void PackageManifest::Index() {

@@ -3,7 +3,7 @@
 // Sections:
 //   1. Storage: the document's blocks, the shared constants, duplicate keys
 //   2. Values: construction, copies, release
-//   3. The parser: element counts, scanning, values
+//   3. The parser: its errors, element counts, values (strings and numbers scanned by JsonScan.h)
 //   4. Reading values
 //
 // A parsed document keeps its strings and containers in three deques (blocks of a few hundred bytes,
@@ -15,18 +15,16 @@
 #include "host/json/Json.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "host/core/Text.h"
+#include "host/json/JsonScan.h"
 
 namespace liftoff::host {
 
@@ -209,6 +207,39 @@ void JsonValue::Release() noexcept {
 // ---------------------------------------------------------------------------------------------
 // 3. The parser
 
+JsonException::JsonException(std::string_view reason, std::size_t offset, std::size_t line, std::size_t column)
+    : FormatException("JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                      ": " + std::string(reason)),
+      offset_(offset),
+      line_(line),
+      column_(column),
+      reasonAt_(std::string_view(what()).size() - reason.size()) {}
+
+namespace {
+
+// What the parser reports for a problem of the shared scanning.
+const char* ProblemText(json_scan::Problem problem) {
+    using json_scan::Problem;
+    switch (problem) {
+        case Problem::None: break;
+        case Problem::Unterminated: return "unterminated string";
+        case Problem::Control: return "invalid string: control characters must be escaped";
+        case Problem::Utf8: return "invalid string: ill-formed UTF-8";
+        case Problem::UnknownEscape: return "invalid string: unknown escape";
+        case Problem::Hex: return "invalid string: '\\u' must be followed by 4 hex digits";
+        case Problem::LowSurrogate: return "invalid string: a low surrogate without a high one";
+        case Problem::HighAlone: return "invalid string: a high surrogate alone";
+        case Problem::HighWithoutLow: return "invalid string: a high surrogate without a low one";
+        case Problem::Digit: return "invalid number; expected a digit";
+        case Problem::FractionDigit: return "invalid number; expected a digit after '.'";
+        case Problem::ExponentDigit: return "invalid number; expected a digit in the exponent";
+        case Problem::TooLarge: return "number overflow: the number is too large for a double";
+    }
+    return "invalid text";
+}
+
+}  // namespace
+
 namespace json_detail {
 
 /// Parses one document (see the file's head).
@@ -243,10 +274,6 @@ private:
     bool Open(char close, std::uint32_t& count);
     bool Next(char close, const char* expected);
     std::string_view ScanString();
-    std::string_view ScanEscapedString(const char* start);
-    void Escape();
-    std::uint32_t Hex4();
-    void CodePoint();
 
     static constexpr std::uint64_t kSpaceBits = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
                                                 (std::uint64_t{1} << '\n') | (std::uint64_t{1} << '\r');
@@ -262,12 +289,12 @@ private:
 };
 
 void Parser::Fail(const char* what) const {
-    int line = 1;
+    std::size_t line = 1;
     const char* lineStart = begin_;
     for (const char* q = begin_; q < p_; ++q)
         if (*q == '\n') ++line, lineStart = q + 1;
-    throw JsonException("JSON syntax error at line " + std::to_string(line) + ", column " +
-                        std::to_string(p_ - lineStart + 1) + ": " + what + ".");
+    throw JsonException(std::string(what) + ".", static_cast<std::size_t>(p_ - begin_), line,
+                        static_cast<std::size_t>(p_ - lineStart + 1));
 }
 
 // Commas plus one for each array and object, in the order they open, up to the deepest level the
@@ -407,174 +434,34 @@ JsonValue Parser::Object() {
     return JsonValue::Borrow(JsonValue::Kind::Object, &members);
 }
 
-// "-"? ("0" | [1-9][0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?. An integer that fits 64 bits is kept
-// as one (non-negative ones up to 2^63 - 1 as signed); any other number as the double nearest it, a
-// number past the double range being refused.
+// An integer that fits 64 bits is kept as one (non-negative ones up to 2^63 - 1 as signed); any other
+// number as the double nearest it, a number past the double range being refused.
 JsonValue Parser::Number() {
     const char* const start = p_;
-    const bool negative = *p_ == '-';
-    if (negative) ++p_;
-    const auto isDigit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
-    if (!isDigit()) Fail("invalid number; expected a digit");
-    std::uint64_t magnitude = 0;
-    int digits = 0;
-    bool fits = true;
-    if (*p_ == '0') {
-        ++p_;
-    } else {
-        for (; isDigit(); ++p_, ++digits) {
-            const auto d = static_cast<std::uint64_t>(*p_ - '0');
-            if (digits < 19) magnitude = magnitude * 10 + d;
-            else if (fits)
-                fits = !__builtin_mul_overflow(magnitude, 10, &magnitude) &&
-                       !__builtin_add_overflow(magnitude, d, &magnitude);
+    const json_scan::NumberScan n = json_scan::ScanNumber(p_, end_);
+    if (n.problem != json_scan::Problem::None) Fail(ProblemText(n.problem));
+    if (n.integer && n.fits) {
+        if (!n.negative) {
+            if (n.magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return JsonValue(static_cast<std::int64_t>(n.magnitude));
+            return JsonValue(n.magnitude);
         }
-    }
-    const int integerDigits = digits;
-    bool integer = true;
-    int leadingFractionZeros = 0;
-    if (At('.')) {
-        ++p_;
-        if (!isDigit()) Fail("invalid number; expected a digit after '.'");
-        const bool counting = integerDigits == 0;
-        bool zeros = true;
-        for (; isDigit(); ++p_)
-            if (counting && zeros && *p_ == '0') ++leadingFractionZeros;
-            else zeros = false;
-        integer = false;
-    }
-    long exponent = 0;
-    if (At('e') || At('E')) {
-        ++p_;
-        bool negativeExponent = false;
-        if (At('+') || At('-')) negativeExponent = *p_++ == '-';
-        if (!isDigit()) Fail("invalid number; expected a digit in the exponent");
-        for (; isDigit(); ++p_) exponent = std::min(exponent * 10 + (*p_ - '0'), 100'000'000L);
-        if (negativeExponent) exponent = -exponent;
-        integer = false;
-    }
-    if (integer && fits) {
-        if (!negative) {
-            if (magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return JsonValue(static_cast<std::int64_t>(magnitude));
-            return JsonValue(magnitude);
-        }
-        if (magnitude <= std::uint64_t{1} << 63) return JsonValue(static_cast<std::int64_t>(0 - magnitude));
+        if (n.magnitude <= std::uint64_t{1} << 63) return JsonValue(static_cast<std::int64_t>(0 - n.magnitude));
     }
     double value = 0;
-    const auto result = std::from_chars(start, p_, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Past the range (refused) or below the smallest subnormal (zero, keeping the sign), told by
-        // the decimal exponent of the first significant digit.
-        const long scale = integerDigits > 0 ? integerDigits + exponent : exponent - leadingFractionZeros;
-        if (scale > 0) Fail("number overflow: the number is too large for a double");
-        value = negative ? -0.0 : 0.0;
-    } else if (result.ec != std::errc() || result.ptr != p_) {
-        Fail("invalid number");
-    }
+    if (const auto problem = json_scan::ToDouble(start, p_, n, value); problem != json_scan::Problem::None)
+        Fail(ProblemText(problem));
     return JsonValue(value);
 }
-
-// The bytes that may stand for themselves inside a string: printable ASCII but the quote and the
-// backslash.
-constexpr auto kPlainStringBytes = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return plain;
-}();
 
 // The rest of a string after its opening quote, decoded: a view into the text when it has no
 // escapes, else into the scratch string. Leaves `p_` after the closing quote.
 std::string_view Parser::ScanString() {
     const char* const start = p_;
-    for (;;) {
-        while (p_ < end_ && kPlainStringBytes[static_cast<unsigned char>(*p_)]) ++p_;
-        if (p_ == end_) Fail("unterminated string");
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c == '"') {
-            const std::string_view s(start, static_cast<std::size_t>(p_ - start));
-            ++p_;
-            return s;
-        }
-        if (c == '\\') return ScanEscapedString(start);
-        CodePoint();
-    }
-}
-
-// A byte of 0x80 and above begins a code point, which must be well-formed UTF-8; a control character
-// must be escaped.
-void Parser::CodePoint() {
-    if (static_cast<unsigned char>(*p_) < 0x20) Fail("invalid string: control characters must be escaped");
-    const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
-    const text::Decoded d = text::Decode(rest, 0);
-    if (!d.valid) Fail("invalid string: ill-formed UTF-8");
-    p_ += d.length;
-}
-
-std::string_view Parser::ScanEscapedString(const char* start) {
-    scratch_.assign(start, p_);
-    for (;;) {
-        const char* run = p_;
-        while (p_ < end_ && kPlainStringBytes[static_cast<unsigned char>(*p_)]) ++p_;
-        scratch_.append(run, p_);
-        if (p_ == end_) Fail("unterminated string");
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c == '"') {
-            ++p_;
-            return scratch_;
-        }
-        if (c == '\\') {
-            Escape();
-        } else {
-            const char* from = p_;
-            CodePoint();
-            scratch_.append(from, p_);
-        }
-    }
-}
-
-void Parser::Escape() {
-    if (++p_ == end_) Fail("unterminated string");
-    const char e = *p_++;
-    switch (e) {
-        case '"':
-        case '\\':
-        case '/': scratch_ += e; return;
-        case 'b': scratch_ += '\b'; return;
-        case 'f': scratch_ += '\f'; return;
-        case 'n': scratch_ += '\n'; return;
-        case 'r': scratch_ += '\r'; return;
-        case 't': scratch_ += '\t'; return;
-        case 'u': {
-            std::uint32_t cp = Hex4();
-            if (cp >= 0xDC00 && cp <= 0xDFFF) Fail("invalid string: a low surrogate without a high one");
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') Fail("invalid string: a high surrogate alone");
-                p_ += 2;
-                const std::uint32_t low = Hex4();
-                if (low < 0xDC00 || low > 0xDFFF) Fail("invalid string: a high surrogate without a low one");
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            }
-            text::AppendCodePoint(scratch_, cp);
-            return;
-        }
-        default: --p_; Fail("invalid string: unknown escape");
-    }
-}
-
-std::uint32_t Parser::Hex4() {
-    if (end_ - p_ < 4) Fail("invalid string: '\\u' must be followed by 4 hex digits");
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i, ++p_) {
-        const char c = *p_;
-        std::uint32_t d = 0;
-        if (c >= '0' && c <= '9') d = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') d = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') d = static_cast<std::uint32_t>(c - 'A' + 10);
-        else Fail("invalid string: '\\u' must be followed by 4 hex digits");
-        value = value * 16 + d;
-    }
-    return value;
+    const json_scan::StringScan s = json_scan::ScanString(p_, end_, &scratch_);
+    if (s.problem != json_scan::Problem::None) Fail(ProblemText(s.problem));
+    if (s.decoded) return scratch_;
+    return std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
 }
 
 }  // namespace json_detail

@@ -12,6 +12,7 @@
 // its top value lives and is not assigned; a copy of any value is independent of the document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,23 @@ namespace liftoff::host {
 class JsonException : public FormatException {
 public:
     explicit JsonException(const std::string& message) : FormatException(message) {}
+    /// A syntax error: `reason` met at byte `offset` of a text, on line `line` at column `column` (both
+    /// from 1, columns in bytes). The message reads "JSON syntax error at line L, column C: <reason>.".
+    JsonException(std::string_view reason, std::size_t offset, std::size_t line, std::size_t column);
     const char* KindName() const noexcept override { return "JsonException"; }
+
+    /// Where a syntax error was met: its byte offset in the text (the text's size when the text ended too
+    /// soon), its line and its column. All 0 for an error that is not a syntax error.
+    std::size_t Offset() const noexcept { return offset_; }
+    std::size_t Line() const noexcept { return line_; }
+    std::size_t Column() const noexcept { return column_; }
+    /// The problem without its place ("expected ':' after an object's key."); the whole message for an
+    /// error that is not a syntax error.
+    std::string_view Reason() const noexcept { return std::string_view(what()).substr(reasonAt_); }
+
+private:
+    std::size_t offset_ = 0, line_ = 0, column_ = 0;
+    std::size_t reasonAt_ = 0;
 };
 
 namespace json_detail {

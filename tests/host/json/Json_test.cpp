@@ -135,6 +135,42 @@ TEST(Json, EveryMalformedTextRaisesTheHostsErrorWithItsPlace) {
     }
 }
 
+// A syntax error gives its place and its reason apart from its message; an error of reading a value has
+// no place.
+TEST(Json, ASyntaxErrorTellsItsOffsetLineColumnAndReason) {
+    const struct {
+        std::string text;
+        std::size_t offset, line, column;
+        const char* reason;
+    } cases[] = {
+        {"{\n  \"a\" 1}", 8, 2, 7, "expected ':' after an object's key."},
+        {"[1,", 3, 1, 4, "unexpected end of input; expected a value."},
+        {"\xEF\xBB\xBF[x]", 4, 1, 5, "invalid literal; expected a value."},
+        {"[\"a\\qb\"]", 4, 1, 5, "invalid string: unknown escape."},
+        {"[1,\n2.]", 6, 2, 3, "invalid number; expected a digit after '.'."},
+    };
+    for (const auto& c : cases) {
+        try {
+            JsonValue::Parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const JsonException& e) {
+            EXPECT_EQ(e.Offset(), c.offset) << c.text;
+            EXPECT_EQ(e.Line(), c.line) << c.text;
+            EXPECT_EQ(e.Column(), c.column) << c.text;
+            EXPECT_EQ(e.Reason(), c.reason) << c.text;
+            EXPECT_EQ(std::string(e.what()), "JSON syntax error at line " + std::to_string(c.line) + ", column " +
+                                                 std::to_string(c.column) + ": " + c.reason);
+        }
+    }
+    try {
+        JsonValue::Parse("[1]").AsObject();
+        ADD_FAILURE();
+    } catch (const JsonException& e) {
+        EXPECT_EQ(e.Line(), 0u);
+        EXPECT_EQ(e.Reason(), e.what());
+    }
+}
+
 TEST(Json, NumbersKeepTheirIntegerFormWhereItFits) {
     const auto v = JsonValue::Parse(
         "[9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809,"
