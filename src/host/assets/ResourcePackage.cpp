@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/assets/AssetPackageService.h"
-#include "host/assets/BundleArchive.h"
+#include "host/assets/BundleSource.h"
 #include "host/crypto/ContentHash.h"
 #include "host/assets/PackageCache.h"
 #include "host/assets/SignedManifest.h"
@@ -83,92 +83,6 @@ std::string Trim(std::string s) {
 
 constexpr std::int64_t kMaxVersionBytes = 4096;
 constexpr std::int64_t kMaxSignatureBytes = 4096;
-
-// A bundle file opened for reading: a stream (past the bytes before the container) or the hook's bytes.
-struct BundleSource {
-    std::unique_ptr<FileStream> stream;
-    std::vector<std::uint8_t> memory;
-    std::uint64_t base = 0;
-    std::uint64_t length = 0;
-    std::uint32_t bufferSize = 1u << 16;
-    std::vector<std::uint8_t> buffer;
-
-    // Reads `count` bytes at `offset` of the container; false when they are not all there.
-    bool Read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        if (offset > length || count > length - offset) return false;
-        if (!stream) {
-            std::copy(memory.begin() + static_cast<std::ptrdiff_t>(offset),
-                      memory.begin() + static_cast<std::ptrdiff_t>(offset + count), out);
-            return true;
-        }
-        stream->Seek(static_cast<std::int64_t>(base + offset), SeekOrigin::Begin);
-        buffer.resize(bufferSize);
-        std::size_t done = 0;
-        while (done < count) {
-            const int want = static_cast<int>(std::min<std::size_t>(bufferSize, count - done));
-            const int n = stream->Read(std::span<std::uint8_t>(buffer), 0, want);
-            if (n <= 0) return false;
-            std::copy(buffer.begin(), buffer.begin() + n, out + done);
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-};
-
-// Opens the bundle file at `path` the way it was stored, through the decryption hook where it needs one.
-BundleSource OpenBundle(const ManifestBundle& bundle, const std::string& path, IBundleDecryption* decryption) {
-    if (bundle.Storage != EBundleStorage::Plain && decryption == nullptr)
-        throw InvalidOperationException("The bundle " + bundle.Name +
-                                        " is stored protected and no decryption hook was given.");
-    BundleFileInfo info{bundle.Name, path};
-    BundleSource src;
-    switch (bundle.Storage) {
-        case EBundleStorage::Plain:
-        case EBundleStorage::Header: {
-            src.stream = std::make_unique<FileStream>(path, FileMode::Open, FileAccess::Read, FileShare::Read);
-            const auto total = static_cast<std::uint64_t>(src.stream->Length());
-            if (bundle.Storage == EBundleStorage::Header) src.base = decryption->LoadFromFileOffset(info);
-            if (src.base > total) throw IOException("The bundle " + bundle.Name + " is shorter than its header.");
-            src.length = total - src.base;
-            break;
-        }
-        case EBundleStorage::Stream: {
-            src.stream = decryption->LoadFromStream(info);
-            if (!src.stream) throw IOException("The decryption hook gave no stream for " + bundle.Name + ".");
-            src.bufferSize = decryption->GetManagedReadBufferSize();
-            if (src.bufferSize == 0 || src.bufferSize > (1u << 30))
-                throw IOException("The decryption hook gave an unusable buffer size.");
-            src.length = static_cast<std::uint64_t>(src.stream->Length());
-            break;
-        }
-        case EBundleStorage::Memory: {
-            src.memory = decryption->LoadFromMemory(info);
-            src.length = src.memory.size();
-            break;
-        }
-    }
-    return src;
-}
-
-// The bytes of the asset at `location` in the bundle file at `path`; throws when they cannot be read.
-std::vector<std::uint8_t> ReadAssetBytes(const ManifestBundle& bundle, const std::string& path,
-                                         const std::string& location, IBundleDecryption* decryption) {
-    BundleSource src = OpenBundle(bundle, path, decryption);
-    const BundleArchive::ReadAt read = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        return src.Read(offset, out, count);
-    };
-    const auto index = BundleArchive::ReadIndex(read, src.length);
-    if (!index) throw IOException("The bundle " + bundle.Name + " is damaged.");
-    for (const auto& e : *index) {
-        if (e.Location != location) continue;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(e.Size));
-        if (e.Size > 0 && !src.Read(e.Offset, bytes.data(), bytes.size()))
-            throw IOException("The bundle " + bundle.Name + " is damaged.");
-        if (src.stream) src.stream->Close();
-        return bytes;
-    }
-    throw IOException("The bundle " + bundle.Name + " does not hold " + location + ".");
-}
 
 }  // namespace
 
@@ -713,40 +627,52 @@ void ResourcePackage::RunLoad(PendingLoad& load) {
         h.Finish(it->second, {});
         return;
     }
-    if (!manifest_) {
-        h.Finish(nullptr, "The package " + name_ + " has no manifest.");
-        return;
-    }
-    const ManifestBundle* bundle = manifest_->FindBundleOfAsset(location);
-    if (bundle == nullptr) {
-        h.Finish(nullptr, "The package " + name_ + " has no asset at " + location + ".");
-        return;
-    }
-    const auto path = LocalPathOf(*bundle);
+    std::string error;
+    const ManifestBundle* bundle = BundleOfAsset(location, error);
+    const auto path = bundle != nullptr ? VerifiedPathOf(*bundle, location, error) : std::nullopt;
     if (!path) {
-        h.Finish(nullptr, "The bundle " + bundle->Name + " of " + location + " is not downloaded.");
+        h.Finish(nullptr, error);
         return;
-    }
-    const bool cached = path->rfind(PackageCache::FilesFolder(name_), 0) == 0;
-    if (cached && verified_->count(bundle->Sha256) == 0) {
-        const auto actual = Sha256::OfFile(*path);
-        if (!actual || *actual != bundle->Sha256) {
-            std::error_code ec;
-            if (!readOnly_) std::filesystem::remove(*path, ec);
-            h.Finish(nullptr, "The cached bundle " + bundle->Name + " no longer verifies" +
-                                  (readOnly_ ? "." : " and was removed."));
-            return;
-        }
-        verified_->insert(bundle->Sha256);
     }
     try {
-        auto asset = std::make_shared<TextAsset>(ReadAssetBytes(*bundle, *path, location, decryption_.get()));
+        auto asset =
+            std::make_shared<TextAsset>(BundleSource::Open(*bundle, *path, decryption_.get()).ReadAsset(location));
         asset->SetLocation(location);
         loaded_[location] = asset;
         h.Finish(asset, {});
     } catch (const std::exception& e) {
         h.Finish(nullptr, "Failed to load " + location + ": " + e.what());
     }
+}
+
+const ManifestBundle* ResourcePackage::BundleOfAsset(const std::string& location, std::string& error) const {
+    if (!manifest_) {
+        error = "The package " + name_ + " has no manifest.";
+        return nullptr;
+    }
+    const ManifestBundle* bundle = manifest_->FindBundleOfAsset(location);
+    if (bundle == nullptr) error = "The package " + name_ + " has no asset at " + location + ".";
+    return bundle;
+}
+
+std::optional<std::string> ResourcePackage::VerifiedPathOf(const ManifestBundle& bundle, const std::string& location,
+                                                           std::string& error) {
+    auto path = LocalPathOf(bundle);
+    if (!path) {
+        error = "The bundle " + bundle.Name + " of " + location + " is not downloaded.";
+        return std::nullopt;
+    }
+    const bool cached = path->rfind(PackageCache::FilesFolder(name_), 0) == 0;
+    if (!cached || verified_->count(bundle.Sha256) != 0) return path;
+    const auto actual = Sha256::OfFile(*path);
+    if (!actual || *actual != bundle.Sha256) {
+        std::error_code ec;
+        if (!readOnly_) std::filesystem::remove(*path, ec);
+        error = "The cached bundle " + bundle.Name + " no longer verifies" + (readOnly_ ? "." : " and was removed.");
+        return std::nullopt;
+    }
+    verified_->insert(bundle.Sha256);
+    return path;
 }
 
 void ResourcePackage::Step() {

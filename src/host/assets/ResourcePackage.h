@@ -145,6 +145,12 @@ private:
     // runs `done` on the main thread.
     void VerifyCached(const PackageManifest& manifest, std::function<void()> done);
     void RunLoad(PendingLoad& load);
+    // The bundle of the manifest in force that holds `location`, or null with `error` set.
+    const ManifestBundle* BundleOfAsset(const std::string& location, std::string& error) const;
+    // Where `bundle` is read from; a cached file not yet verified in this process is hashed first, and
+    // removed (unless read-only) when it no longer verifies. None with `error` set otherwise.
+    std::optional<std::string> VerifiedPathOf(const ManifestBundle& bundle, const std::string& location,
+                                              std::string& error);
     // Removes the partial downloads of files that the manifest in force does not list.
     void RemoveStalePartials() const;
     // Drops downloaders that have ended; prunes the cache when one of the manifest in force succeeded.
