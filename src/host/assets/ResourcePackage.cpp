@@ -73,12 +73,21 @@ void ForEachIndex(std::size_t count, const std::function<void(std::size_t)>& eac
     for (auto& t : pool) t.join();
 }
 
-std::string Trim(std::string s) {
+std::string Trim(std::string_view s) {
     const char* ws = " \t\r\n";
     const auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// A request of a text kept in memory, of at most `maxBytes` bytes.
+HttpRequest Request(std::string url, int timeout, std::int64_t maxBytes) {
+    HttpRequest q;
+    q.url = std::move(url);
+    q.timeoutSeconds = timeout;
+    q.maxBodyBytes = maxBytes;
+    return q;
 }
 
 constexpr std::int64_t kMaxVersionBytes = 4096;
@@ -325,6 +334,13 @@ void ResourcePackage::RemoveStalePartials() const {
         if (listed.count(path.stem().native()) == 0) std::filesystem::remove(path, ec);
 }
 
+std::vector<std::string> ResourcePackage::ServerUrls(const std::string& fileName) const {
+    std::vector<std::string> urls;
+    for (const auto& server : Servers())
+        if (auto url = HttpUrl::Join(server, {fileName})) urls.push_back(std::move(*url));
+    return urls;
+}
+
 std::shared_ptr<UpdatePackageVersionOperation> ResourcePackage::UpdatePackageVersionAsync(bool appendTimeTicks,
                                                                                           int timeout) {
     AssetPackageService::EnsureFrameService();
@@ -341,51 +357,41 @@ std::shared_ptr<UpdatePackageVersionOperation> ResourcePackage::UpdatePackageVer
         });
         return op;
     }
-    std::vector<std::string> urls;
-    const std::string ticks = std::to_string(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    for (const auto& server : Servers()) {
-        auto url = HttpUrl::Join(server, {PackageCache::VersionFileName(name_)});
-        if (url) urls.push_back(*url + (appendTimeTicks ? "?t=" + ticks : std::string()));
+    std::vector<std::string> urls = ServerUrls(PackageCache::VersionFileName(name_));
+    if (appendTimeTicks) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const std::string ticks = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        for (auto& url : urls) url += "?t=" + ticks;
     }
     if (urls.empty()) {
         AssetPackageService::Post(
             [op] { op->Fail("Failed to request the package version: the content-server address is not usable."); });
         return op;
     }
-    RequestVersion(op, std::move(urls), 0, timeout, {});
+    ServerRequests::Run(RequestVersion(op, std::move(urls), timeout));
     return op;
 }
 
-void ResourcePackage::RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op, std::vector<std::string> urls,
-                                     std::size_t i, int timeout, std::string firstError) {
-    HttpRequest q;
-    q.url = urls[i];
-    q.timeoutSeconds = timeout;
-    q.maxBodyBytes = kMaxVersionBytes;
-    auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q), [this, alive, op, urls, i, timeout, firstError](const HttpResult& r) {
-        if (alive.expired()) return;
-        std::string error;
-        if (r.ok) {
-            const std::string v = Trim(r.body);
-            if (PackageManifest::IsSafeVersion(v)) {
-                op->SetPackageVersion(v);
-                op->Succeed();
-                return;
-            }
-            error = "the content server's version text is not a usable version";
-        } else {
-            error = r.error;
-        }
-        const std::string first = firstError.empty() ? error : firstError;
-        if (i + 1 < urls.size()) {
-            RequestVersion(op, urls, i + 1, timeout, first);
-            return;
-        }
-        op->Fail("Failed to request the package version: " + first);
-    });
+Task<void> ResourcePackage::RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op,
+                                           std::vector<std::string> urls, int timeout) {
+    auto ask = ServerRequests::AskEachServer<std::string>(
+        std::move(urls), [this, timeout](const std::string& url) { return VersionAt(url, timeout); });
+    ServerAnswer<std::string> answer = co_await ask;
+    if (!answer.Value) {
+        op->Fail("Failed to request the package version: " + answer.Error);
+        co_return;
+    }
+    op->SetPackageVersion(std::move(*answer.Value));
+    op->Succeed();
+}
+
+Task<ServerAnswer<std::string>> ResourcePackage::VersionAt(std::string url, int timeout) {
+    const HttpResult r = co_await requests_.Fetch(Request(std::move(url), timeout, kMaxVersionBytes));
+    if (!r.ok) co_return ServerAnswer<std::string>{std::nullopt, r.error};
+    std::string v = Trim(r.body);
+    if (!PackageManifest::IsSafeVersion(v))
+        co_return ServerAnswer<std::string>{std::nullopt, "the content server's version text is not a usable version"};
+    co_return ServerAnswer<std::string>{std::move(v), {}};
 }
 
 std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageManifestAsync(std::string packageVersion,
@@ -403,119 +409,106 @@ std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageMa
         return op;
     }
     if (manifest_ && manifest_->PackageVersion == packageVersion) {
-        AssetPackageService::Post(
-            [this, alive = AssetPackageService::AliveToken(), op, packageVersion, savePackageVersion] {
-                if (alive.expired()) return;
-                if (savePackageVersion && !readOnly_)
-                    PackageCache::WriteAtomically(PackageCache::VersionFile(name_), packageVersion);
-                op->Succeed();
-            });
+        // In force already: only the version is saved (an empty `saved`: not asked to).
+        AssetPackageService::Post([this, alive = AssetPackageService::AliveToken(), op,
+                                   saved = savePackageVersion ? packageVersion : std::string()] {
+            if (alive.expired()) return;
+            if (!saved.empty() && !readOnly_) PackageCache::WriteAtomically(PackageCache::VersionFile(name_), saved);
+            op->Succeed();
+        });
         return op;
     }
-    std::string why;
-    std::optional<PackageManifest> m;
-    const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
-    if (auto cached = SignedManifest::ReadCached(name_, packageVersion, keys_, maxManifestBytes_, why, parse)) {
-        const std::string what = "saved in the cache at " + SignedManifest::CachedPath(name_, packageVersion);
-        // One that is refused counts as missing: the server's copy is fetched (and checked) instead.
-        if (m && RefusalOf(*m, cached->Sha256, packageVersion, what).empty()) {
-            AcceptManifest(op, std::move(*m), std::move(cached->Sha256), savePackageVersion, false, {}, {});
-            return op;
-        }
+    if (auto cached = ReadCachedManifest(packageVersion)) {
+        AcceptManifest(op, std::move(*cached), savePackageVersion);
+        return op;
     }
     if (mode_ == ERunMode::Offline) {
         AssetPackageService::Post([op] { op->Fail("Failed to update the package manifest: not available offline."); });
         return op;
     }
-    std::vector<std::string> urls;
-    for (const auto& server : Servers())
-        if (auto url = HttpUrl::Join(server, {PackageCache::ManifestFileName(name_, packageVersion)}))
-            urls.push_back(*url);
+    std::vector<std::string> urls = ServerUrls(PackageCache::ManifestFileName(name_, packageVersion));
     if (urls.empty()) {
         AssetPackageService::Post(
             [op] { op->Fail("Failed to update the package manifest: the content-server address is not usable."); });
         return op;
     }
-    RequestManifest(op, std::move(packageVersion), savePackageVersion, std::move(urls), 0, timeout, {});
+    ServerRequests::Run(RequestManifest(op, {std::move(packageVersion), savePackageVersion, timeout}, std::move(urls)));
     return op;
 }
 
-void ResourcePackage::RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
-                                      bool save, std::vector<std::string> urls, std::size_t i, int timeout,
-                                      std::string firstError) {
-    HttpRequest q;
-    q.url = urls[i];
-    q.timeoutSeconds = timeout;
-    q.maxBodyBytes = maxManifestBytes_;
-    q.hashBody = true;  // on the transfer worker as the bytes arrive, for the signature check
-    auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q), [this, alive, op, version, save, urls, i, timeout, firstError](HttpResult& r) {
-        if (alive.expired()) return;
-        // The answer's one buffer moves on to the signature check: it is never copied.
-        if (r.ok)
-            RequestSignature(op, version, save, urls, i, timeout, firstError, std::move(r.body), std::move(r.sha256));
-        else NextManifestServer(op, version, save, urls, i, timeout, firstError, r.error);
-    });
+std::optional<ResourcePackage::Read> ResourcePackage::ReadCachedManifest(const std::string& version) const {
+    std::string why;
+    std::optional<PackageManifest> m;
+    const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
+    auto cached = SignedManifest::ReadCached(name_, version, keys_, maxManifestBytes_, why, parse);
+    if (!cached || !m) return std::nullopt;
+    // One that is refused counts as missing: the server's copy is fetched (and checked) instead.
+    const std::string what = "saved in the cache at " + SignedManifest::CachedPath(name_, version);
+    if (!RefusalOf(*m, cached->Sha256, version, what).empty()) return std::nullopt;
+    return Read{std::move(*m), std::move(cached->Sha256)};
 }
 
-void ResourcePackage::RequestSignature(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
-                                       bool save, std::vector<std::string> urls, std::size_t i, int timeout,
-                                       std::string firstError, std::string text, std::string sha256) {
-    HttpRequest q;
-    q.url = urls[i] + std::string(kSignatureFileSuffix);
-    q.timeoutSeconds = timeout;
-    q.maxBodyBytes = kMaxSignatureBytes;
-    auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q), [this, alive, op, version, save, urls, i, timeout, firstError,
-                                     text = std::move(text), sha256 = std::move(sha256)](HttpResult& r) mutable {
-        if (alive.expired()) return;
-        const std::string what = "from " + urls[i];
-        std::string error;
-        if (!r.ok) {
-            // A missing signature file is a missing signature: refused, with what the server said.
-            error = "its signature file could not be fetched: " +
-                    (r.refused && r.status != 0 ? "the server answered " + std::to_string(r.status) + "." : r.error);
-            Log::Warning("The manifest " + what + " is refused: " + error);
-        } else if (SignedManifest::Check(keys_, sha256, r.body, what, error)) {
-            auto m = PackageManifest::Parse(text, error);
-            if (m) error = RefusalOf(*m, sha256, version, what);
-            if (m && error.empty()) {
-                AcceptManifest(op, std::move(*m), std::move(sha256), save, true, text, r.body);
-                return;
-            }
-        }
-        std::string().swap(text);  // before the next address is asked, so that two answers are never held
-        NextManifestServer(op, version, save, urls, i, timeout, firstError, error);
-    });
-}
-
-void ResourcePackage::NextManifestServer(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
-                                         bool save, std::vector<std::string> urls, std::size_t i, int timeout,
-                                         std::string firstError, const std::string& error) {
-    const std::string first = firstError.empty() ? error : firstError;
-    if (i + 1 < urls.size()) {
-        RequestManifest(op, version, save, urls, i + 1, timeout, first);
-        return;
+Task<void> ResourcePackage::RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, ManifestWanted wanted,
+                                            std::vector<std::string> urls) {
+    auto ask = ServerRequests::AskEachServer<Signed>(
+        std::move(urls), [this, &wanted](const std::string& url) { return ManifestAt(url, wanted); });
+    ServerAnswer<Signed> answer = co_await ask;
+    if (!answer.Value) {
+        op->Fail("Failed to update the package manifest: " + answer.Error);
+        co_return;
     }
-    op->Fail("Failed to update the package manifest: " + first);
-}
-
-void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest,
-                                     std::string sha256, bool save, bool storeFile, std::string_view text,
-                                     const std::string& signature) {
-    const std::string version = manifest.PackageVersion;
-    if (storeFile && !SignedManifest::StoreCached(name_, version, text, signature)) {
+    Signed& got = *answer.Value;
+    if (!SignedManifest::StoreCached(name_, wanted.version, got.text, got.signature)) {
         AssetPackageService::Post([op] { op->Fail("Failed to update the package manifest: it could not be saved."); });
-        return;
+        co_return;
     }
-    auto shared = std::make_shared<PackageManifest>(std::move(manifest));
-    VerifyCached(*shared, [this, op, shared, sha256 = std::move(sha256), save, version]() mutable {
+    std::string().swap(got.text);  // saved: the text goes before the manifest's files are checked
+    AcceptManifest(op, std::move(got.read), wanted.save);
+}
+
+Task<ServerAnswer<ResourcePackage::Signed>> ResourcePackage::ManifestAt(std::string url, ManifestWanted wanted) {
+    HttpRequest q = Request(url, wanted.timeout, maxManifestBytes_);
+    q.hashBody = true;  // on the transfer worker as the bytes arrive, for the signature check
+    HttpResult manifest = co_await requests_.Fetch(std::move(q));
+    if (!manifest.ok) co_return ServerAnswer<Signed>{std::nullopt, manifest.error};
+    // The answer's one buffer is checked where it stands and moves on into the cache: it is never copied.
+    HttpResult signature =
+        co_await requests_.Fetch(Request(url + std::string(kSignatureFileSuffix), wanted.timeout, kMaxSignatureBytes));
+    co_return CheckSigned("from " + url, wanted.version, manifest, signature);
+}
+
+ServerAnswer<ResourcePackage::Signed> ResourcePackage::CheckSigned(const std::string& what, const std::string& version,
+                                                                   HttpResult& manifest, HttpResult& signature) const {
+    std::string error;
+    if (!signature.ok) {
+        // A missing signature file is a missing signature: refused, with what the server said.
+        error = "its signature file could not be fetched: " +
+                (signature.refused && signature.status != 0
+                     ? "the server answered " + std::to_string(signature.status) + "."
+                     : signature.error);
+        Log::Warning("The manifest " + what + " is refused: " + error);
+        return {std::nullopt, error};
+    }
+    if (!SignedManifest::Check(keys_, manifest.sha256, signature.body, what, error)) return {std::nullopt, error};
+    auto m = PackageManifest::Parse(manifest.body, error);
+    if (m) error = RefusalOf(*m, manifest.sha256, version, what);
+    if (!m || !error.empty()) return {std::nullopt, error};
+    return {
+        Signed{Read{std::move(*m), std::move(manifest.sha256)}, std::move(manifest.body), std::move(signature.body)},
+        {}};
+}
+
+void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, Read read, bool save) {
+    auto shared = std::make_shared<Read>(std::move(read));
+    const PackageManifest& manifest = shared->manifest;
+    VerifyCached(manifest, [this, op = std::move(op), shared = std::move(shared), save] {
         // Another update may have come into force meanwhile: the release is checked against it too.
-        if (const std::string reason = RollbackReason(shared->Release, sha256); !reason.empty()) {
+        if (const std::string reason = RollbackReason(shared->manifest.Release, shared->sha256); !reason.empty()) {
             op->Fail("Failed to update the package manifest: " + reason);
             return;
         }
-        SetActive(std::move(*shared), std::move(sha256));
+        const std::string version = shared->manifest.PackageVersion;
+        SetActive(std::move(shared->manifest), std::move(shared->sha256));
         RemoveStalePartials();
         // The release is recorded before the version, so that the version saved never has a release
         // above the one recorded.

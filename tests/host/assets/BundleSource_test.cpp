@@ -42,7 +42,7 @@ public:
     int Read(std::span<std::uint8_t> array, int offset, int count) override {
         ++*reads_;
         const int n = FileStream::Read(array, offset, count);
-        for (int i = 0; i < n; ++i) array[static_cast<std::size_t>(offset + i)] ^= kBundleScrambleKey;
+        for (int i = offset; i < offset + n; ++i) array[static_cast<std::size_t>(i)] ^= kBundleScrambleKey;
         return n;
     }
 

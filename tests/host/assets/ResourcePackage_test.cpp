@@ -300,6 +300,58 @@ TEST_F(ResourcePackageTest, FilesOfEarlierVersionsAreRemovedOnceThePatchIsDoneAn
     EXPECT_EQ(GameLogic(), "logic 9");
 }
 
+TEST_F(ResourcePackageTest, APackageThatGoesWhileItsRequestsWaitRunsNothingOfThemAndEndsNeither) {
+    Publish("100", "logic 100");
+    liftoff::testing::ManualTransferClock transferClock;  // never moved: the held answers never time out
+    // The version request waits for its answer; the manifest update, its manifest come, for the signature.
+    const std::string version = "/PC/DefaultPackage.version";
+    const std::string signature = "/PC/DefaultPackage_100.json.sig";
+    const struct {
+        const char* name;
+        bool resetService;  // else the package alone is destroyed, and the answers come afterwards
+    } cases[] = {{"the package destroyed", false}, {"the service reset", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        server->ClearFaults();
+        server->SetFault(version, ContentServer::Fault::Stall);
+        server->SetFault(signature, ContentServer::Fault::Stall);
+        std::unique_ptr<ResourcePackage> alone;
+        ResourcePackage* p = nullptr;
+        if (c.resetService) {
+            p = &Start();
+        } else {
+            alone = std::make_unique<ResourcePackage>("DefaultPackage");
+            HostPlayModeParameters params;
+            params.DefaultHostServer = server->BaseUrl() + "/PC";
+            auto init = alone->InitializeAsync(params);
+            Wait(init);
+            ASSERT_EQ(init->Status(), EOperationStatus::Succeed) << init->Error();
+            p = alone.get();
+        }
+        const int versions = server->RequestCount(version);
+        const int signatures = server->RequestCount(signature);
+        auto v = p->UpdatePackageVersionAsync(false, 60);
+        auto m = p->UpdatePackageManifestAsync("100", true, 60);
+        ASSERT_TRUE(liftoff::testing::StepUntil(*clock, [&] {
+            return server->RequestCount(version) > versions && server->RequestCount(signature) > signatures;
+        }));
+        log.Clear();
+        if (c.resetService) AssetPackageService::ResetForTests();
+        else alone.reset();
+        server->ReleaseStalls();
+        ASSERT_TRUE(liftoff::testing::StepUntil(*clock, [] { return HttpClient::Pending() == 0; }));
+        for (int i = 0; i < 3; ++i) {
+            clock->Advance(1.0 / 60);
+            Engine::Step();
+        }
+        EXPECT_FALSE(v->IsDone());
+        EXPECT_FALSE(m->IsDone());
+        EXPECT_EQ(log.All(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(CachedManifest("100")));
+    }
+}
+
 TEST_F(ResourcePackageTest, OfflineOnAFolderThatCannotBeWrittenRunsFromWhatShipsAndTheCacheHoldsAndWritesNothing) {
     if (::geteuid() == 0) GTEST_SKIP() << "the write bit binds no root process; run this test as another user";
     BuildVersion("1", "shipped logic", true);
