@@ -164,6 +164,9 @@ private:
     // Checks in the background the cached files of `manifest` not yet verified in this process, then
     // runs `done` on the main thread.
     void VerifyCached(const PackageManifest& manifest, std::function<void()> done);
+    // The files of the manifest in force that are neither shipped nor whole in the cache folder `folder`,
+    // one for each SHA-256.
+    std::vector<ManifestBundle> MissingFiles(const std::string& folder) const;
     void RunLoad(PendingLoad& load);
     // The bundle of the manifest in force that holds `location`, or null with `error` set.
     const ManifestBundle* BundleOfAsset(const std::string& location, std::string& error) const;
