@@ -1,9 +1,9 @@
 // The manifest step of the asset-package service against parsing the manifest's text alone.
 //
 //   1. A package of 100,000 files in two versions that share nine files in ten.
-//   2. Parsing its manifest (27.6 MiB): the manifest's own parser (time, and the peak growth of the resident set
-//      against the text's size), the baseline nlohmann's accept of the same text, and, when the benchmark is built
-//      with simdjson, its DOM parse as a reference.
+//   2. Parsing its manifest (27.6 MiB): the manifest's own parser (time, the peak growth of the resident set and the
+//      heap the parsed manifest keeps, against the text's size), the baseline nlohmann's accept of the same text,
+//      and, when the benchmark is built with simdjson, its DOM parse as a reference.
 //   3. The whole manifest step through the service: the cache holds the shared files (verified at start-up) and
 //      both manifests. Each iteration brings the other version into force from the cache, as the patch flow does
 //      (read, check the signature and the text, verify what is new, save the version), then creates a downloader,
@@ -13,6 +13,7 @@
 //
 // Run with --benchmark_repetitions=N for the median, min and max.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -176,12 +177,22 @@ void CountParsePeak(benchmark::State& state, const std::string& text, const std:
     state.counters["peak_per_text"] = static_cast<double>(peak) / static_cast<double>(text.size());
 }
 
-// The manifest's own parser: the text read into checked bundles and their location index.
+// The heap bytes in use (malloc's own count, main arena and mapped blocks).
+std::int64_t HeapInUse() {
+    const auto info = ::mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
+// The manifest's own parser: the text read into checked bundles and their location index. `held_per_text`
+// is what the parsed manifest keeps on the heap against the text's size: with the text, the least the
+// manifest step can hold at once while the parse reads the whole text.
 void BM_Manifest100k_Parse(benchmark::State& state) {
     const std::string& text = ManifestText();
     std::string error;
     CountParsePeak(state, text, [&] {
+        const std::int64_t before = HeapInUse();
         auto m = PackageManifest::Parse(text, error);
+        state.counters["held_per_text"] = static_cast<double>(HeapInUse() - before) / static_cast<double>(text.size());
         benchmark::DoNotOptimize(m);
     });
     for (auto _ : state) {

@@ -1,12 +1,28 @@
+// A package: its start, its requests to the content servers, the checks of its cache, its downloads and
+// its asset loads.
+//
+//   Cache lookups     sets of file hashes; a cache folder looked up file by file, or listed once
+//   Server texts      the request of a text kept in memory, and the limits of the answers
+//   Cache checks      the cached files of a manifest, checked on a thread of their own
+//   The package       its servers, its shipped files, where a bundle is read from
+//   Initialisation    the keys and the lock, the manifest a package starts on
+//   Releases          what may come into force, and the highest release recorded
+//   The version       the version on the content server, each address asked in turn
+//   The manifest      from the cache or the server, checked, saved and brought into force
+//   Downloads         the files missing, the downloaders, the cache pruned once patched
+//   Asset loads       a load read from its bundle, and the frame step
 #include "host/assets/ResourcePackage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,7 +32,7 @@
 #include <vector>
 
 #include "host/assets/AssetPackageService.h"
-#include "host/assets/BundleArchive.h"
+#include "host/assets/BundleSource.h"
 #include "host/crypto/ContentHash.h"
 #include "host/assets/PackageCache.h"
 #include "host/assets/SignedManifest.h"
@@ -30,18 +46,149 @@ namespace liftoff::host {
 
 namespace {
 
-// A folder of the cache, opened once so that its files are looked up by name without walking the path
-// again for each (a manifest lists up to hundreds of thousands of them).
-class CacheFolder {
+// --- Cache lookups -------------------------------------------------------------------------------
+
+constexpr std::size_t kHashLength = 64;  // characters of a SHA-256 text, the name of a cached file
+
+// Positions in a list of SHA-256 texts held elsewhere (kHashLength characters at each address), placed by
+// PackageManifest::IndexHash (keyed, so that hashes picked to collide cannot make it quadratic): open
+// addressing, sized once, at most half full; a slot keeps 32 bits of its text's hash, so that a text is read
+// only when they agree. Texts are placed and looked for in order, each slot, and then the text it names,
+// fetched ahead of its turn, since a lookup in a large index otherwise waits for memory twice.
+class HashIndex {
 public:
-    explicit CacheFolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~CacheFolder() {
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    /// Places the texts of `texts` (null: no text), which must outlive the index; a text that comes again
+    /// keeps its first position.
+    explicit HashIndex(std::vector<const char*> texts)
+        : texts_(std::move(texts)),
+          slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * texts_.size()))),
+          first_(texts_.size()) {
+        const std::vector<std::uint32_t> hashes = Hashes(texts_);
+        for (std::size_t k = 0; k < texts_.size(); ++k) {
+            FetchAhead(texts_, hashes, k);
+            if (texts_[k] == nullptr) continue;
+            Slot& slot = slots_[Find(texts_[k], hashes[k])];
+            first_[k] = static_cast<char>(slot.at == kNone);
+            if (first_[k]) slot = {static_cast<std::uint32_t>(k), hashes[k]};
+        }
+    }
+
+    /// How many positions the index has (texts or not).
+    std::size_t Size() const { return texts_.size(); }
+    /// Whether position `k` holds the first of its text.
+    bool IsFirst(std::size_t k) const { return first_[k] != 0; }
+    /// For each of `names` (kHashLength characters at each address), the first position of the text it is,
+    /// or kNone.
+    std::vector<std::uint32_t> FindAll(const std::vector<const char*>& names) const {
+        const std::vector<std::uint32_t> hashes = Hashes(names);
+        std::vector<std::uint32_t> at(names.size());
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            FetchAhead(names, hashes, k);
+            at[k] = slots_[Find(names[k], hashes[k])].at;
+        }
+        return at;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t at = kNone;
+        std::uint32_t hash = 0;
+    };
+    // The hashes of `texts`, each text fetched a few turns ahead (a hash is too long for the processor to
+    // reach the next text on its own while it works).
+    static std::vector<std::uint32_t> Hashes(const std::vector<const char*>& texts) {
+        constexpr std::size_t kAhead = 8;
+        std::vector<std::uint32_t> hashes(texts.size());
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (k + kAhead < texts.size() && texts[k + kAhead] != nullptr) __builtin_prefetch(texts[k + kAhead]);
+            if (texts[k] != nullptr)
+                hashes[k] = static_cast<std::uint32_t>(PackageManifest::IndexHash({texts[k], kHashLength}));
+        }
+        return hashes;
+    }
+    // Fetches the slot of the text kAhead turns after the k-th, and the text named by the slot of the one
+    // half as many turns after it.
+    void FetchAhead(const std::vector<const char*>& texts, const std::vector<std::uint32_t>& hashes,
+                    std::size_t k) const {
+        constexpr std::size_t kAhead = 16;
+        const std::size_t mask = slots_.size() - 1;
+        if (k + kAhead < texts.size()) __builtin_prefetch(&slots_[hashes[k + kAhead] & mask]);
+        if (const std::size_t n = k + kAhead / 2; n < texts.size())
+            if (const std::uint32_t there = slots_[hashes[n] & mask].at; there != kNone)
+                __builtin_prefetch(texts_[there]);
+    }
+    // The slot of `text`, else the free slot where it would go.
+    std::size_t Find(const char* text, std::uint32_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].at != kNone &&
+               (slots_[i].hash != hash || std::memcmp(texts_[slots_[i].at], text, kHashLength) != 0))
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    std::vector<const char*> texts_;
+    std::vector<Slot> slots_;
+    std::vector<char> first_;
+};
+
+// The SHA-256 text of each bundle of `manifest`, in order; null for one that is not kHashLength characters
+// (no checked manifest holds such a one), which names no file.
+std::vector<const char*> HashTexts(const PackageManifest& manifest) {
+    std::vector<const char*> texts(manifest.Bundles.size());
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (manifest.Bundles[k].Sha256.size() == kHashLength) texts[k] = manifest.Bundles[k].Sha256.data();
+    return texts;
+}
+
+// Which files a cache folder holds. Few questions are answered one lookup each (in the folder opened once,
+// so that the path is not walked again for each); many from one listing of the folder, which costs the
+// kernel a fraction of a lookup per entry: at least kListFrom questions, and at least half as many as
+// `expected`, the number of files the folder is thought to hold.
+class CacheFiles {
+public:
+    static constexpr std::size_t kListFrom = 4096;
+
+    /// Opens `folder`; when it is to be listed, makes room for `expected` names on the calling thread.
+    CacheFiles(const std::string& folder, std::size_t questions, std::size_t expected)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          listed_(questions >= kListFrom && 2 * questions >= expected) {
+        if (listed_) names_.reserve(expected * kHashLength);
+    }
+    ~CacheFiles() {
         if (fd_ >= 0) ::close(fd_);
     }
-    CacheFolder(const CacheFolder&) = delete;
-    CacheFolder& operator=(const CacheFolder&) = delete;
+    CacheFiles(const CacheFiles&) = delete;
+    CacheFiles& operator=(const CacheFiles&) = delete;
 
-    /// The size of the regular file `name` in the folder, or none when there is none.
+    /// Whether the folder is answered from a listing.
+    bool Listed() const { return listed_; }
+    /// Reads the listing, when there is to be one: the names of kHashLength characters that are regular files
+    /// (or links to them). Once, before Marks; on any thread.
+    void List() {
+        if (!listed_) return;
+        const int fd = fd_ >= 0 ? ::dup(fd_) : -1;
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (dir == nullptr && fd >= 0) ::close(fd);
+        while (const dirent* e = dir != nullptr ? ::readdir(dir) : nullptr) {
+            if (std::strlen(e->d_name) != kHashLength) continue;
+            const bool maybe = e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;  // asked of the file itself
+            if (e->d_type == DT_REG || (maybe && SizeOf(e->d_name))) names_.append(e->d_name, kHashLength);
+        }
+        if (dir != nullptr) ::closedir(dir);
+    }
+    /// Listed: for each position of `index`, whether the folder holds a regular file named by its text.
+    std::vector<char> Marks(const HashIndex& index) const {
+        std::vector<const char*> names(names_.size() / kHashLength);
+        for (std::size_t i = 0; i < names.size(); ++i) names[i] = names_.data() + i * kHashLength;
+        std::vector<char> held(index.Size());
+        for (const std::uint32_t at : index.FindAll(names))
+            if (at != HashIndex::kNone) held[at] = 1;
+        return held;
+    }
+    /// The size of the regular file `name` in the folder, or none; a lookup of its own.
     std::optional<std::int64_t> SizeOf(const std::string& name) const {
         struct stat st {};
         if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -50,135 +197,103 @@ public:
 
 private:
     int fd_;
+    bool listed_;
+    std::string names_;  // the names listed, kHashLength characters each
 };
 
-// Runs `each(i)` for every i below `count`; a long list is split over a few threads, since looking up
-// a hundred thousand names one after the other in a large folder takes a noticeable part of a second.
-// `each` must be safe to run on several threads at once for different i.
-void ForEachIndex(std::size_t count, const std::function<void(std::size_t)>& each) {
-    constexpr std::size_t kPerThread = 8192;
-    const std::size_t threads =
-        std::min<std::size_t>({count / kPerThread, std::max(1u, std::thread::hardware_concurrency()), 8});
-    if (threads < 2) {
-        for (std::size_t i = 0; i < count; ++i) each(i);
-        return;
-    }
-    std::vector<std::thread> pool;
-    const std::size_t step = (count + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t i = t * step; i < std::min(count, (t + 1) * step); ++i) each(i);
-        });
-    for (std::size_t i = 0; i < std::min(count, step); ++i) each(i);
-    for (auto& t : pool) t.join();
-}
+// --- Server texts --------------------------------------------------------------------------------
 
-std::string Trim(std::string s) {
+std::string Trim(std::string_view s) {
     const char* ws = " \t\r\n";
     const auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// A request of a text kept in memory, of at most `maxBytes` bytes.
+HttpRequest Request(std::string url, int timeout, std::int64_t maxBytes) {
+    HttpRequest q;
+    q.url = std::move(url);
+    q.timeoutSeconds = timeout;
+    q.maxBodyBytes = maxBytes;
+    return q;
 }
 
 constexpr std::int64_t kMaxVersionBytes = 4096;
 constexpr std::int64_t kMaxSignatureBytes = 4096;
 
-// A bundle file opened for reading: a stream (past the bytes before the container) or the hook's bytes.
-struct BundleSource {
-    std::unique_ptr<FileStream> stream;
-    std::vector<std::uint8_t> memory;
-    std::uint64_t base = 0;
-    std::uint64_t length = 0;
-    std::uint32_t bufferSize = 1u << 16;
-    std::vector<std::uint8_t> buffer;
-
-    // Reads `count` bytes at `offset` of the container; false when they are not all there.
-    bool Read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        if (offset > length || count > length - offset) return false;
-        if (!stream) {
-            std::copy(memory.begin() + static_cast<std::ptrdiff_t>(offset),
-                      memory.begin() + static_cast<std::ptrdiff_t>(offset + count), out);
-            return true;
-        }
-        stream->Seek(static_cast<std::int64_t>(base + offset), SeekOrigin::Begin);
-        buffer.resize(bufferSize);
-        std::size_t done = 0;
-        while (done < count) {
-            const int want = static_cast<int>(std::min<std::size_t>(bufferSize, count - done));
-            const int n = stream->Read(std::span<std::uint8_t>(buffer), 0, want);
-            if (n <= 0) return false;
-            std::copy(buffer.begin(), buffer.begin() + n, out + done);
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-};
-
-// Opens the bundle file at `path` the way it was stored, through the decryption hook where it needs one.
-BundleSource OpenBundle(const ManifestBundle& bundle, const std::string& path, IBundleDecryption* decryption) {
-    if (bundle.Storage != EBundleStorage::Plain && decryption == nullptr)
-        throw InvalidOperationException("The bundle " + bundle.Name +
-                                        " is stored protected and no decryption hook was given.");
-    BundleFileInfo info{bundle.Name, path};
-    BundleSource src;
-    switch (bundle.Storage) {
-        case EBundleStorage::Plain:
-        case EBundleStorage::Header: {
-            src.stream = std::make_unique<FileStream>(path, FileMode::Open, FileAccess::Read, FileShare::Read);
-            const auto total = static_cast<std::uint64_t>(src.stream->Length());
-            if (bundle.Storage == EBundleStorage::Header) src.base = decryption->LoadFromFileOffset(info);
-            if (src.base > total) throw IOException("The bundle " + bundle.Name + " is shorter than its header.");
-            src.length = total - src.base;
-            break;
-        }
-        case EBundleStorage::Stream: {
-            src.stream = decryption->LoadFromStream(info);
-            if (!src.stream) throw IOException("The decryption hook gave no stream for " + bundle.Name + ".");
-            src.bufferSize = decryption->GetManagedReadBufferSize();
-            if (src.bufferSize == 0 || src.bufferSize > (1u << 30))
-                throw IOException("The decryption hook gave an unusable buffer size.");
-            src.length = static_cast<std::uint64_t>(src.stream->Length());
-            break;
-        }
-        case EBundleStorage::Memory: {
-            src.memory = decryption->LoadFromMemory(info);
-            src.length = src.memory.size();
-            break;
-        }
-    }
-    return src;
-}
-
-// The bytes of the asset at `location` in the bundle file at `path`; throws when they cannot be read.
-std::vector<std::uint8_t> ReadAssetBytes(const ManifestBundle& bundle, const std::string& path,
-                                         const std::string& location, IBundleDecryption* decryption) {
-    BundleSource src = OpenBundle(bundle, path, decryption);
-    const BundleArchive::ReadAt read = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        return src.Read(offset, out, count);
-    };
-    const auto index = BundleArchive::ReadIndex(read, src.length);
-    if (!index) throw IOException("The bundle " + bundle.Name + " is damaged.");
-    for (const auto& e : *index) {
-        if (e.Location != location) continue;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(e.Size));
-        if (e.Size > 0 && !src.Read(e.Offset, bytes.data(), bytes.size()))
-            throw IOException("The bundle " + bundle.Name + " is damaged.");
-        if (src.stream) src.stream->Close();
-        return bytes;
-    }
-    throw IOException("The bundle " + bundle.Name + " does not hold " + location + ".");
-}
-
 }  // namespace
 
+// --- Cache checks --------------------------------------------------------------------------------
+
+// A check of cached files on a thread of its own: of the files named in `hashes`, those the folder holds
+// are hashed; the ones that verify go to `good`, the others are removed (when `remove`).
 struct ResourcePackage::Check {
-    std::thread thread;
-    std::atomic<bool> done{false};
-    std::vector<std::pair<std::string, std::string>> files;  // hash, path
+    std::string folder;
+    std::string hashes;        // kHashLength characters a file, in one block
+    std::size_t expected = 0;  // the files the folder is thought to hold
+    bool remove = true;
     std::vector<std::string> good;
-    std::function<void()> then;
+    std::function<void()> then;  // run on the main thread once done
+    std::atomic<bool> done{false};
+    std::thread thread;
+
+    void Run() {
+        std::vector<const char*> names(hashes.size() / kHashLength);
+        for (std::size_t i = 0; i < names.size(); ++i) names[i] = hashes.data() + i * kHashLength;
+        CacheFiles files(folder, names.size(), expected);
+        files.List();
+        const std::vector<char> listed = files.Listed() ? files.Marks(HashIndex(names)) : std::vector<char>();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string hash(names[i], kHashLength);
+            if (files.Listed() ? listed[i] == 0 : !files.SizeOf(hash)) continue;
+            const std::string path = folder + "/" + hash;
+            const auto actual = Sha256::OfFile(path);
+            if (actual && *actual == hash) {
+                good.push_back(std::move(hash));
+            } else if (remove) {
+                std::error_code e;
+                std::filesystem::remove(path, e);
+            }
+        }
+        done.store(true, std::memory_order_release);
+    }
 };
+
+void ResourcePackage::VerifyCached(const PackageManifest& manifest, std::function<void()> done) {
+    auto check = std::make_unique<Check>();
+    check->folder = PackageCache::FilesFolder(name_);
+    check->expected = manifest.Bundles.size();
+    check->remove = !readOnly_;
+    check->then = std::move(done);
+    std::vector<const char*> unverified;
+    for (const auto& b : manifest.Bundles)
+        if (b.Sha256.size() == kHashLength && verified_->count(b.Sha256) == 0) unverified.push_back(b.Sha256.data());
+    const HashIndex distinct(unverified);
+    check->hashes.reserve(unverified.size() * kHashLength);
+    for (std::size_t i = 0; i < unverified.size(); ++i)
+        if (distinct.IsFirst(i)) check->hashes.append(unverified[i], kHashLength);
+    Check* raw = check.get();
+    check->thread = std::thread([raw] { raw->Run(); });
+    checks_.push_back(std::move(check));
+}
+
+void ResourcePackage::RemoveStalePartials() const {
+    if (readOnly_) return;
+    std::vector<std::filesystem::path> partials;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(PackageCache::TempFolder(name_), ec))
+        if (e.path().extension() == ".part") partials.push_back(e.path());
+    if (partials.empty()) return;  // the usual case: no set of every listed name is needed
+    std::unordered_set<std::string_view> listed;
+    listed.reserve(manifest_->Bundles.size());
+    for (const auto& b : manifest_->Bundles) listed.insert(b.Sha256);
+    for (const auto& path : partials)
+        if (listed.count(path.stem().native()) == 0) std::filesystem::remove(path, ec);
+}
+
+// --- The package ---------------------------------------------------------------------------------
 
 ResourcePackage::ResourcePackage(std::string name)
     : name_(std::move(name)),
@@ -200,6 +315,13 @@ std::vector<std::string> ResourcePackage::Servers() const {
     return out;
 }
 
+std::vector<std::string> ResourcePackage::ServerUrls(const std::string& fileName) const {
+    std::vector<std::string> urls;
+    for (const auto& server : Servers())
+        if (auto url = HttpUrl::Join(server, {fileName})) urls.push_back(std::move(*url));
+    return urls;
+}
+
 bool ResourcePackage::IsShipped(const ManifestBundle& bundle) const {
     if (mode_ == ERunMode::Offline) return BuiltinFiles::Exists(name_ + "/" + bundle.FileName);
     return query_ && query_->QueryStreamingAssets(bundle.FileName);
@@ -213,6 +335,8 @@ std::optional<std::string> ResourcePackage::LocalPathOf(const ManifestBundle& bu
     if (std::filesystem::is_regular_file(cached, ec)) return cached;
     return std::nullopt;
 }
+
+// --- Initialisation ------------------------------------------------------------------------------
 
 std::shared_ptr<InitializationOperation> ResourcePackage::InitializeAsync(const InitializeParameters& parameters) {
     AssetPackageService::EnsureFrameService();
@@ -336,6 +460,8 @@ void ResourcePackage::SetActive(PackageManifest manifest, std::string sha256) {
     ++generation_;
 }
 
+// --- Releases ------------------------------------------------------------------------------------
+
 std::string ResourcePackage::RollbackReason(std::int64_t release, const std::string& sha256) const {
     std::int64_t floor = -1;
     bool known = false;  // the text is one accepted at the floor's release
@@ -367,49 +493,16 @@ std::string ResourcePackage::RefusalOf(const PackageManifest& m, const std::stri
     return reason;
 }
 
-void ResourcePackage::VerifyCached(const PackageManifest& manifest, std::function<void()> done) {
-    auto check = std::make_unique<Check>();
-    check->then = std::move(done);
-    const std::string folder = PackageCache::FilesFolder(name_);
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(manifest.Bundles.size());
-    std::vector<const ManifestBundle*> unverified;
-    for (const auto& b : manifest.Bundles)
-        if (verified_->count(b.Sha256) == 0 && seen.insert(b.Sha256).second) unverified.push_back(&b);
-    const CacheFolder files(folder);
-    std::vector<char> cached(unverified.size());
-    ForEachIndex(unverified.size(), [&](std::size_t i) { cached[i] = files.SizeOf(unverified[i]->Sha256) ? 1 : 0; });
-    for (std::size_t i = 0; i < unverified.size(); ++i)
-        if (cached[i]) check->files.emplace_back(unverified[i]->Sha256, folder + "/" + unverified[i]->Sha256);
-    Check* raw = check.get();
-    check->thread = std::thread([raw, remove = !readOnly_] {
-        for (const auto& [hash, path] : raw->files) {
-            const auto actual = Sha256::OfFile(path);
-            if (actual && *actual == hash) {
-                raw->good.push_back(hash);
-            } else if (remove) {
-                std::error_code e;
-                std::filesystem::remove(path, e);
-            }
-        }
-        raw->done.store(true, std::memory_order_release);
-    });
-    checks_.push_back(std::move(check));
+bool ResourcePackage::RecordRelease() {
+    if (readOnly_ || manifest_->Release == 0) return true;
+    if (recordedRelease_ && recordedRelease_->Release >= manifest_->Release) return true;
+    AcceptedRelease now{manifest_->Release, activeSha256_};
+    if (!PackageCache::WriteRelease(name_, now)) return false;
+    recordedRelease_ = std::move(now);
+    return true;
 }
 
-void ResourcePackage::RemoveStalePartials() const {
-    if (readOnly_) return;
-    std::vector<std::filesystem::path> partials;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(PackageCache::TempFolder(name_), ec))
-        if (e.path().extension() == ".part") partials.push_back(e.path());
-    if (partials.empty()) return;  // the usual case: no set of every listed name is needed
-    std::unordered_set<std::string_view> listed;
-    listed.reserve(manifest_->Bundles.size());
-    for (const auto& b : manifest_->Bundles) listed.insert(b.Sha256);
-    for (const auto& path : partials)
-        if (listed.count(path.stem().native()) == 0) std::filesystem::remove(path, ec);
-}
+// --- The version ---------------------------------------------------------------------------------
 
 std::shared_ptr<UpdatePackageVersionOperation> ResourcePackage::UpdatePackageVersionAsync(bool appendTimeTicks,
                                                                                           int timeout) {
@@ -427,52 +520,44 @@ std::shared_ptr<UpdatePackageVersionOperation> ResourcePackage::UpdatePackageVer
         });
         return op;
     }
-    std::vector<std::string> urls;
-    const std::string ticks = std::to_string(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    for (const auto& server : Servers()) {
-        auto url = HttpUrl::Join(server, {PackageCache::VersionFileName(name_)});
-        if (url) urls.push_back(*url + (appendTimeTicks ? "?t=" + ticks : std::string()));
+    std::vector<std::string> urls = ServerUrls(PackageCache::VersionFileName(name_));
+    if (appendTimeTicks) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const std::string ticks = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        for (auto& url : urls) url += "?t=" + ticks;
     }
     if (urls.empty()) {
         AssetPackageService::Post(
             [op] { op->Fail("Failed to request the package version: the content-server address is not usable."); });
         return op;
     }
-    RequestVersion(op, std::move(urls), 0, timeout, {});
+    ServerRequests::Run(RequestVersion(op, std::move(urls), timeout));
     return op;
 }
 
-void ResourcePackage::RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op, std::vector<std::string> urls,
-                                     std::size_t i, int timeout, std::string firstError) {
-    HttpRequest q;
-    q.url = urls[i];
-    q.timeoutSeconds = timeout;
-    q.maxBodyBytes = kMaxVersionBytes;
-    auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q), [this, alive, op, urls, i, timeout, firstError](const HttpResult& r) {
-        if (alive.expired()) return;
-        std::string error;
-        if (r.ok) {
-            const std::string v = Trim(r.body);
-            if (PackageManifest::IsSafeVersion(v)) {
-                op->SetPackageVersion(v);
-                op->Succeed();
-                return;
-            }
-            error = "the content server's version text is not a usable version";
-        } else {
-            error = r.error;
-        }
-        const std::string first = firstError.empty() ? error : firstError;
-        if (i + 1 < urls.size()) {
-            RequestVersion(op, urls, i + 1, timeout, first);
-            return;
-        }
-        op->Fail("Failed to request the package version: " + first);
-    });
+Task<void> ResourcePackage::RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op,
+                                           std::vector<std::string> urls, int timeout) {
+    auto ask = ServerRequests::AskEachServer<std::string>(
+        std::move(urls), [this, timeout](const std::string& url) { return VersionAt(url, timeout); });
+    ServerAnswer<std::string> answer = co_await ask;
+    if (!answer.Value) {
+        op->Fail("Failed to request the package version: " + answer.Error);
+        co_return;
+    }
+    op->SetPackageVersion(std::move(*answer.Value));
+    op->Succeed();
 }
+
+Task<ServerAnswer<std::string>> ResourcePackage::VersionAt(std::string url, int timeout) {
+    const HttpResult r = co_await requests_.Fetch(Request(std::move(url), timeout, kMaxVersionBytes));
+    if (!r.ok) co_return ServerAnswer<std::string>{std::nullopt, r.error};
+    std::string v = Trim(r.body);
+    if (!PackageManifest::IsSafeVersion(v))
+        co_return ServerAnswer<std::string>{std::nullopt, "the content server's version text is not a usable version"};
+    co_return ServerAnswer<std::string>{std::move(v), {}};
+}
+
+// --- The manifest --------------------------------------------------------------------------------
 
 std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageManifestAsync(std::string packageVersion,
                                                                                             bool savePackageVersion,
@@ -489,120 +574,110 @@ std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageMa
         return op;
     }
     if (manifest_ && manifest_->PackageVersion == packageVersion) {
-        AssetPackageService::Post(
-            [this, alive = AssetPackageService::AliveToken(), op, packageVersion, savePackageVersion] {
-                if (alive.expired()) return;
-                if (savePackageVersion && !readOnly_)
-                    PackageCache::WriteAtomically(PackageCache::VersionFile(name_), packageVersion);
-                op->Succeed();
-            });
+        // In force already: only the version is saved (an empty `saved`: not asked to).
+        AssetPackageService::Post([this, alive = AssetPackageService::AliveToken(), op,
+                                   saved = savePackageVersion ? packageVersion : std::string()] {
+            if (alive.expired()) return;
+            if (!saved.empty() && !readOnly_) PackageCache::WriteAtomically(PackageCache::VersionFile(name_), saved);
+            op->Succeed();
+        });
         return op;
     }
-    std::string why;
-    std::optional<PackageManifest> m;
-    const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
-    if (auto cached = SignedManifest::ReadCached(name_, packageVersion, keys_, maxManifestBytes_, why, parse)) {
-        const std::string what = "saved in the cache at " + SignedManifest::CachedPath(name_, packageVersion);
-        // One that is refused counts as missing: the server's copy is fetched (and checked) instead.
-        if (m && RefusalOf(*m, cached->Sha256, packageVersion, what).empty()) {
-            AcceptManifest(op, std::move(*m), std::move(cached->Sha256), savePackageVersion, false, {}, {});
-            return op;
-        }
+    if (auto cached = ReadCachedManifest(packageVersion)) {
+        AcceptManifest(op, std::move(*cached), savePackageVersion);
+
+        return op;
     }
     if (mode_ == ERunMode::Offline) {
         AssetPackageService::Post([op] { op->Fail("Failed to update the package manifest: not available offline."); });
         return op;
     }
-    std::vector<std::string> urls;
-    for (const auto& server : Servers())
-        if (auto url = HttpUrl::Join(server, {PackageCache::ManifestFileName(name_, packageVersion)}))
-            urls.push_back(*url);
+    std::vector<std::string> urls = ServerUrls(PackageCache::ManifestFileName(name_, packageVersion));
     if (urls.empty()) {
         AssetPackageService::Post(
             [op] { op->Fail("Failed to update the package manifest: the content-server address is not usable."); });
         return op;
     }
-    RequestManifest(op, std::move(packageVersion), savePackageVersion, std::move(urls), 0, timeout, {});
+    ServerRequests::Run(RequestManifest(op, {std::move(packageVersion), savePackageVersion, timeout}, std::move(urls)));
     return op;
 }
 
-void ResourcePackage::RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
-                                      bool save, std::vector<std::string> urls, std::size_t i, int timeout,
-                                      std::string firstError) {
-    HttpRequest q;
-    q.url = urls[i];
-    q.timeoutSeconds = timeout;
-    q.maxBodyBytes = maxManifestBytes_;
-    q.hashBody = true;  // on the transfer worker as the bytes arrive, for the signature check
-    auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q), [this, alive, op, version, save, urls, i, timeout, firstError](HttpResult& r) {
-        if (alive.expired()) return;
-        // The answer's one buffer moves on to the signature check: it is never copied.
-        if (r.ok)
-            RequestSignature(op, version, save, urls, i, timeout, firstError, std::move(r.body), std::move(r.sha256));
-        else NextManifestServer(op, version, save, urls, i, timeout, firstError, r.error);
-    });
+std::optional<ResourcePackage::Read> ResourcePackage::ReadCachedManifest(const std::string& version) const {
+    std::string why;
+    std::optional<PackageManifest> m;
+    const auto parse = [&](const std::string& text) { m = PackageManifest::Parse(text, why); };
+    auto cached = SignedManifest::ReadCached(name_, version, keys_, maxManifestBytes_, why, parse);
+    if (!cached || !m) return std::nullopt;
+    // One that is refused counts as missing: the server's copy is fetched (and checked) instead.
+    const std::string what = "saved in the cache at " + SignedManifest::CachedPath(name_, version);
+    if (!RefusalOf(*m, cached->Sha256, version, what).empty()) return std::nullopt;
+    return Read{std::move(*m), std::move(cached->Sha256)};
 }
 
-void ResourcePackage::RequestSignature(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
-                                       bool save, std::vector<std::string> urls, std::size_t i, int timeout,
-                                       std::string firstError, std::string text, std::string sha256) {
-    HttpRequest q;
-    q.url = urls[i] + std::string(kSignatureFileSuffix);
-    q.timeoutSeconds = timeout;
-    q.maxBodyBytes = kMaxSignatureBytes;
-    auto alive = AssetPackageService::AliveToken();
-    HttpClient::Start(std::move(q), [this, alive, op, version, save, urls, i, timeout, firstError,
-                                     text = std::move(text), sha256 = std::move(sha256)](HttpResult& r) mutable {
-        if (alive.expired()) return;
-        const std::string what = "from " + urls[i];
-        std::string error;
-        if (!r.ok) {
-            // A missing signature file is a missing signature: refused, with what the server said.
-            error = "its signature file could not be fetched: " +
-                    (r.refused && r.status != 0 ? "the server answered " + std::to_string(r.status) + "." : r.error);
-            Log::Warning("The manifest " + what + " is refused: " + error);
-        } else if (SignedManifest::Check(keys_, sha256, r.body, what, error)) {
-            auto m = PackageManifest::Parse(text, error);
-            if (m) error = RefusalOf(*m, sha256, version, what);
-            if (m && error.empty()) {
-                AcceptManifest(op, std::move(*m), std::move(sha256), save, true, text, r.body);
-                return;
-            }
-        }
-        std::string().swap(text);  // before the next address is asked, so that two answers are never held
-        NextManifestServer(op, version, save, urls, i, timeout, firstError, error);
-    });
-}
-
-void ResourcePackage::NextManifestServer(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version,
-                                         bool save, std::vector<std::string> urls, std::size_t i, int timeout,
-                                         std::string firstError, const std::string& error) {
-    const std::string first = firstError.empty() ? error : firstError;
-    if (i + 1 < urls.size()) {
-        RequestManifest(op, version, save, urls, i + 1, timeout, first);
-        return;
+Task<void> ResourcePackage::RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, ManifestWanted wanted,
+                                            std::vector<std::string> urls) {
+    auto ask = ServerRequests::AskEachServer<Signed>(
+        std::move(urls), [this, &wanted](const std::string& url) { return ManifestAt(url, wanted); });
+    ServerAnswer<Signed> answer = co_await ask;
+    if (!answer.Value) {
+        op->Fail("Failed to update the package manifest: " + answer.Error);
+        co_return;
     }
-    op->Fail("Failed to update the package manifest: " + first);
-}
-
-void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest,
-                                     std::string sha256, bool save, bool storeFile, std::string_view text,
-                                     const std::string& signature) {
-    const std::string version = manifest.PackageVersion;
-    if (storeFile && !SignedManifest::StoreCached(name_, version, text, signature)) {
+    Signed& got = *answer.Value;
+    if (!SignedManifest::StoreCached(name_, wanted.version, got.text, got.signature)) {
         AssetPackageService::Post([op] { op->Fail("Failed to update the package manifest: it could not be saved."); });
-        return;
+        co_return;
     }
-    auto shared = std::make_shared<PackageManifest>(std::move(manifest));
-    VerifyCached(*shared, [this, op, shared, sha256 = std::move(sha256), save, version]() mutable {
+    std::string().swap(got.text);  // saved: the text goes before the manifest's files are checked
+    AcceptManifest(op, std::move(got.read), wanted.save);
+}
+
+Task<ServerAnswer<ResourcePackage::Signed>> ResourcePackage::ManifestAt(std::string url, ManifestWanted wanted) {
+    HttpRequest q = Request(url, wanted.timeout, maxManifestBytes_);
+    q.hashBody = true;  // on the transfer worker as the bytes arrive, for the signature check
+    HttpResult manifest = co_await requests_.Fetch(std::move(q));
+    if (!manifest.ok) co_return ServerAnswer<Signed>{std::nullopt, manifest.error};
+    // The answer's one buffer is checked where it stands and moves on into the cache: it is never copied.
+    HttpResult signature =
+        co_await requests_.Fetch(Request(url + std::string(kSignatureFileSuffix), wanted.timeout, kMaxSignatureBytes));
+    co_return CheckSigned("from " + url, wanted.version, manifest, signature);
+}
+
+ServerAnswer<ResourcePackage::Signed> ResourcePackage::CheckSigned(const std::string& what, const std::string& version,
+                                                                   HttpResult& manifest, HttpResult& signature) const {
+    std::string error;
+    if (!signature.ok) {
+        // A missing signature file is a missing signature: refused, with what the server said.
+        error = "its signature file could not be fetched: " +
+                (signature.refused && signature.status != 0
+                     ? "the server answered " + std::to_string(signature.status) + "."
+                     : signature.error);
+        Log::Warning("The manifest " + what + " is refused: " + error);
+        return {std::nullopt, error};
+    }
+    if (!SignedManifest::Check(keys_, manifest.sha256, signature.body, what, error)) return {std::nullopt, error};
+    auto m = PackageManifest::Parse(manifest.body, error);
+    if (m) error = RefusalOf(*m, manifest.sha256, version, what);
+    if (!m || !error.empty()) return {std::nullopt, error};
+    return {
+        Signed{Read{std::move(*m), std::move(manifest.sha256)}, std::move(manifest.body), std::move(signature.body)},
+        {}};
+}
+
+void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, Read read, bool save) {
+    auto shared = std::make_shared<Read>(std::move(read));
+    const PackageManifest& manifest = shared->manifest;
+    VerifyCached(manifest, [this, op = std::move(op), shared = std::move(shared), save] {
         // Another update may have come into force meanwhile: the release is checked against it too.
-        if (const std::string reason = RollbackReason(shared->Release, sha256); !reason.empty()) {
+        if (const std::string reason = RollbackReason(shared->manifest.Release, shared->sha256); !reason.empty()) {
             op->Fail("Failed to update the package manifest: " + reason);
             return;
         }
-        SetActive(std::move(*shared), std::move(sha256));
+        const std::string version = shared->manifest.PackageVersion;
+
+        SetActive(std::move(shared->manifest), std::move(shared->sha256));
         RemoveStalePartials();
+
         // The release is recorded before the version, so that the version saved never has a release
         // above the one recorded.
         if (!RecordRelease())
@@ -613,16 +688,7 @@ void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperat
     });
 }
 
-bool ResourcePackage::RecordRelease() {
-    if (readOnly_ || manifest_->Release == 0) return true;
-    if (recordedRelease_ && recordedRelease_->Release >= manifest_->Release) return true;
-    AcceptedRelease now{manifest_->Release, activeSha256_};
-    if (!PackageCache::WriteRelease(name_, now)) return false;
-    recordedRelease_ = std::move(now);
-    return true;
-}
-
-void ResourcePackage::UnloadAllAssets() { loaded_.clear(); }
+// --- Downloads -----------------------------------------------------------------------------------
 
 std::shared_ptr<PackageDownloader> ResourcePackage::CreateResourceDownloader(int downloadingMaxNumber,
                                                                              int failedTryAgain, int timeout) {
@@ -635,19 +701,7 @@ std::shared_ptr<PackageDownloader> ResourcePackage::CreateResourceDownloader(int
     plan.FilesFolder = PackageCache::FilesFolder(name_);
     plan.TempFolder = PackageCache::TempFolder(name_);
     plan.Verified = verified_;
-    if (manifest_ && mode_ == ERunMode::Host) {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(manifest_->Bundles.size());
-        std::vector<const ManifestBundle*> wanted;
-        for (const auto& b : manifest_->Bundles)
-            if (seen.insert(b.Sha256).second && !IsShipped(b)) wanted.push_back(&b);
-        const CacheFolder files(plan.FilesFolder);
-        std::vector<char> complete(wanted.size());
-        ForEachIndex(wanted.size(),
-                     [&](std::size_t i) { complete[i] = files.SizeOf(wanted[i]->Sha256) == wanted[i]->Size; });
-        for (std::size_t i = 0; i < wanted.size(); ++i)
-            if (!complete[i]) plan.Files.push_back(*wanted[i]);
-    }
+    if (manifest_ && mode_ == ERunMode::Host) plan.Files = MissingFiles(plan.FilesFolder);
     const bool nothingToFetch = plan.Files.empty();
     auto downloader = std::make_shared<PackageDownloader>(std::move(plan));
     if (manifest_ && mode_ == ERunMode::Host) {
@@ -655,6 +709,28 @@ std::shared_ptr<PackageDownloader> ResourcePackage::CreateResourceDownloader(int
         else downloaders_.push_back({downloader, generation_});
     }
     return downloader;
+}
+
+std::vector<ManifestBundle> ResourcePackage::MissingFiles(const std::string& folder) const {
+    const std::vector<ManifestBundle>& bundles = manifest_->Bundles;
+    // A large folder is listed beside the choice of the files to ask about, which asks the game's hook on
+    // this thread.
+    CacheFiles cache(folder, bundles.size(), bundles.size());
+    std::thread lister;
+    if (cache.Listed()) lister = std::thread([&cache] { cache.List(); });
+    const HashIndex index(HashTexts(*manifest_));  // the first bundle of each file stands for it
+    std::vector<std::size_t> wanted;
+    for (std::size_t k = 0; k < bundles.size(); ++k)
+        if (index.IsFirst(k) && !IsShipped(bundles[k])) wanted.push_back(k);
+    if (lister.joinable()) lister.join();
+    // Listed, a file is whole when the folder has it: every file came in checked, and those of the manifest
+    // are checked again when it comes into force. Looked up, when it has the manifest's size.
+    const std::vector<char> listed = cache.Listed() ? cache.Marks(index) : std::vector<char>();
+    std::vector<ManifestBundle> missing;
+    for (const std::size_t k : wanted)
+        if (cache.Listed() ? listed[k] == 0 : cache.SizeOf(bundles[k].Sha256) != bundles[k].Size)
+            missing.push_back(bundles[k]);
+    return missing;
 }
 
 void ResourcePackage::WatchDownloaders() {
@@ -695,12 +771,16 @@ void ResourcePackage::PruneCache() {
                   " bytes) that no manifest of package " + name_ + " in use lists.");
 }
 
+// --- Asset loads ---------------------------------------------------------------------------------
+
 std::shared_ptr<AssetHandle> ResourcePackage::LoadAssetAsync(const std::string& location, const Type& type) {
     AssetPackageService::EnsureFrameService();
     auto handle = std::make_shared<AssetHandle>(location);
     loads_.push_back({handle, &type});
     return handle;
 }
+
+void ResourcePackage::UnloadAllAssets() { loaded_.clear(); }
 
 void ResourcePackage::RunLoad(PendingLoad& load) {
     AssetHandle& h = *load.handle;
@@ -713,40 +793,52 @@ void ResourcePackage::RunLoad(PendingLoad& load) {
         h.Finish(it->second, {});
         return;
     }
-    if (!manifest_) {
-        h.Finish(nullptr, "The package " + name_ + " has no manifest.");
-        return;
-    }
-    const ManifestBundle* bundle = manifest_->FindBundleOfAsset(location);
-    if (bundle == nullptr) {
-        h.Finish(nullptr, "The package " + name_ + " has no asset at " + location + ".");
-        return;
-    }
-    const auto path = LocalPathOf(*bundle);
+    std::string error;
+    const ManifestBundle* bundle = BundleOfAsset(location, error);
+    const auto path = bundle != nullptr ? VerifiedPathOf(*bundle, location, error) : std::nullopt;
     if (!path) {
-        h.Finish(nullptr, "The bundle " + bundle->Name + " of " + location + " is not downloaded.");
+        h.Finish(nullptr, error);
         return;
-    }
-    const bool cached = path->rfind(PackageCache::FilesFolder(name_), 0) == 0;
-    if (cached && verified_->count(bundle->Sha256) == 0) {
-        const auto actual = Sha256::OfFile(*path);
-        if (!actual || *actual != bundle->Sha256) {
-            std::error_code ec;
-            if (!readOnly_) std::filesystem::remove(*path, ec);
-            h.Finish(nullptr, "The cached bundle " + bundle->Name + " no longer verifies" +
-                                  (readOnly_ ? "." : " and was removed."));
-            return;
-        }
-        verified_->insert(bundle->Sha256);
     }
     try {
-        auto asset = std::make_shared<TextAsset>(ReadAssetBytes(*bundle, *path, location, decryption_.get()));
+        auto asset =
+            std::make_shared<TextAsset>(BundleSource::Open(*bundle, *path, decryption_.get()).ReadAsset(location));
         asset->SetLocation(location);
         loaded_[location] = asset;
         h.Finish(asset, {});
     } catch (const std::exception& e) {
         h.Finish(nullptr, "Failed to load " + location + ": " + e.what());
     }
+}
+
+const ManifestBundle* ResourcePackage::BundleOfAsset(const std::string& location, std::string& error) const {
+    if (!manifest_) {
+        error = "The package " + name_ + " has no manifest.";
+        return nullptr;
+    }
+    const ManifestBundle* bundle = manifest_->FindBundleOfAsset(location);
+    if (bundle == nullptr) error = "The package " + name_ + " has no asset at " + location + ".";
+    return bundle;
+}
+
+std::optional<std::string> ResourcePackage::VerifiedPathOf(const ManifestBundle& bundle, const std::string& location,
+                                                           std::string& error) {
+    auto path = LocalPathOf(bundle);
+    if (!path) {
+        error = "The bundle " + bundle.Name + " of " + location + " is not downloaded.";
+        return std::nullopt;
+    }
+    const bool cached = path->rfind(PackageCache::FilesFolder(name_), 0) == 0;
+    if (!cached || verified_->count(bundle.Sha256) != 0) return path;
+    const auto actual = Sha256::OfFile(*path);
+    if (!actual || *actual != bundle.Sha256) {
+        std::error_code ec;
+        if (!readOnly_) std::filesystem::remove(*path, ec);
+        error = "The cached bundle " + bundle.Name + " no longer verifies" + (readOnly_ ? "." : " and was removed.");
+        return std::nullopt;
+    }
+    verified_->insert(bundle.Sha256);
+    return path;
 }
 
 void ResourcePackage::Step() {

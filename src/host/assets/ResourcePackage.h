@@ -21,7 +21,9 @@
 #include "host/assets/PackageLock.h"
 #include "host/assets/PackageManifest.h"
 #include "host/assets/PackageOperations.h"
+#include "host/assets/ServerRequests.h"
 #include "host/core/Type.h"
+#include "host/tasks/Task.h"
 
 namespace liftoff::host {
 
@@ -119,32 +121,59 @@ private:
                           const std::string& what) const;
     // Why a manifest of `release` whose text has SHA-256 `sha256` would roll the package back, or empty.
     std::string RollbackReason(std::int64_t release, const std::string& sha256) const;
-    void RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op, std::vector<std::string> urls, std::size_t i,
-                        int timeout, std::string firstError);
-    void RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version, bool save,
-                         std::vector<std::string> urls, std::size_t i, int timeout, std::string firstError);
-    // Fetches the signature file of the manifest `text` (SHA-256 `sha256`) that came from urls[i] and,
-    // when it verifies, parses and accepts the manifest; otherwise goes on as for a bad manifest from
-    // that address.
-    void RequestSignature(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version, bool save,
-                          std::vector<std::string> urls, std::size_t i, int timeout, std::string firstError,
-                          std::string text, std::string sha256);
-    // Tries the next address after `error` at urls[i], or fails `op` with the first error.
-    void NextManifestServer(std::shared_ptr<UpdatePackageManifestOperation> op, std::string version, bool save,
-                            std::vector<std::string> urls, std::size_t i, int timeout, std::string firstError,
-                            const std::string& error);
-    // Saves (when `storeFile`) and brings into force `manifest`, whose text has SHA-256 `sha256`: records
-    // its release, then (when `save`) its version.
-    void AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, PackageManifest manifest,
-                        std::string sha256, bool save, bool storeFile, std::string_view text,
-                        const std::string& signature);
+    // The addresses of `fileName` below the default and the fallback server.
+    std::vector<std::string> ServerUrls(const std::string& fileName) const;
+    // Asks each address for the version and ends `op` with the first usable one, or the first error.
+    Task<void> RequestVersion(std::shared_ptr<UpdatePackageVersionOperation> op, std::vector<std::string> urls,
+                              int timeout);
+    // The version text at `url`, trimmed, when it is a usable version.
+    Task<ServerAnswer<std::string>> VersionAt(std::string url, int timeout);
+    // What a manifest update asks for: the version, whether to save it as current, each request's time-out.
+    struct ManifestWanted {
+        std::string version;
+        bool save = true;
+        int timeout = 60;
+    };
+    // A manifest from a server whose signature holds and which may come into force, with its text and
+    // signature file for the cache.
+    struct Signed {
+        Read read;
+        std::string text;
+        std::string signature;
+    };
+    // The manifest of `version` saved in the cache when it verifies and may come into force; none when
+    // there is none or it is refused (then the server's copy is fetched and checked instead).
+    std::optional<Read> ReadCachedManifest(const std::string& version) const;
+    // Asks each address for the manifest (and its signature file) until one may come into force, saves it
+    // and brings it into force; or fails `op` with the first error.
+    Task<void> RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, ManifestWanted wanted,
+                               std::vector<std::string> urls);
+    // The manifest at `url` and its signature file, from the same address, checked (CheckSigned).
+    Task<ServerAnswer<Signed>> ManifestAt(std::string url, ManifestWanted wanted);
+    // The manifest answer `manifest` (hashed as it arrived) when `signature` was fetched and verifies over
+    // it, it parses and it may come into force for `version`; otherwise why not (logged as a refusal of
+    // the manifest `what`).
+    ServerAnswer<Signed> CheckSigned(const std::string& what, const std::string& version, HttpResult& manifest,
+                                     HttpResult& signature) const;
+    // Checks the cached files of `read`'s manifest, then brings it into force: records its release, then
+    // (when `save`) its version; ends `op`.
+    void AcceptManifest(std::shared_ptr<UpdatePackageManifestOperation> op, Read read, bool save);
     // Records the release of the manifest now in force when it is higher than the one recorded; false
     // when that cannot be written.
     bool RecordRelease();
     // Checks in the background the cached files of `manifest` not yet verified in this process, then
     // runs `done` on the main thread.
     void VerifyCached(const PackageManifest& manifest, std::function<void()> done);
+    // The files of the manifest in force that are neither shipped nor whole in the cache folder `folder`,
+    // one for each SHA-256.
+    std::vector<ManifestBundle> MissingFiles(const std::string& folder) const;
     void RunLoad(PendingLoad& load);
+    // The bundle of the manifest in force that holds `location`, or null with `error` set.
+    const ManifestBundle* BundleOfAsset(const std::string& location, std::string& error) const;
+    // Where `bundle` is read from; a cached file not yet verified in this process is hashed first, and
+    // removed (unless read-only) when it no longer verifies. None with `error` set otherwise.
+    std::optional<std::string> VerifiedPathOf(const ManifestBundle& bundle, const std::string& location,
+                                              std::string& error);
     // Removes the partial downloads of files that the manifest in force does not list.
     void RemoveStalePartials() const;
     // Drops downloaders that have ended; prunes the cache when one of the manifest in force succeeded.
@@ -179,6 +208,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
     std::deque<PendingLoad> loads_;
     std::vector<std::unique_ptr<Check>> checks_;
+    // Last, so that it goes first: a request still pending then ends before any other member goes.
+    ServerRequests requests_;
 };
 
 }  // namespace liftoff::host

@@ -300,6 +300,101 @@ TEST_F(ResourcePackageTest, FilesOfEarlierVersionsAreRemovedOnceThePatchIsDoneAn
     EXPECT_EQ(GameLogic(), "logic 9");
 }
 
+// Enough files that the cache folder is listed once instead of each file looked up.
+TEST_F(ResourcePackageTest, AManifestOfThousandsOfFilesFindsFromOneListingWhatTheCacheHoldsWholeAndChecksItAtStart) {
+    constexpr int kFiles = 5000;
+    PackageManifest m;
+    m.PackageName = "DefaultPackage";
+    m.PackageVersion = "100";
+    const fs::path files = PackageCache::FilesFolder("DefaultPackage");
+    fs::create_directories(files);
+    std::vector<std::string> hashes;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string content = "file " + std::to_string(i);
+        ManifestBundle b;
+        b.Name = "b" + std::to_string(i);
+        b.FileName = b.Name + ".bundle";
+        b.Sha256 = Sha256::Of({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+        b.Size = static_cast<std::int64_t>(content.size());
+        b.Assets = {"Assets/Bundle/" + b.Name + ".txt"};
+        // Every tenth file is not cached.
+        if (i % 10 != 0) WriteText(files / b.Sha256, content);
+        hashes.push_back(b.Sha256);
+        m.Bundles.push_back(std::move(b));
+    }
+    m.Bundles.push_back(m.Bundles[1]);  // a second bundle of the same file counts once
+    m.Bundles.back().Name = m.Bundles.back().FileName = "again";
+    m.Bundles.back().Assets = {"Assets/Bundle/again.txt"};
+    // Cached with the right size but other bytes: found by the check at start, removed and counted missing.
+    WriteText(files / hashes[1], "file 9");
+    WriteText(files / std::string(64, 'f'), "a file no manifest lists");
+    const std::string text = m.ToJson();
+    WriteText(CachedManifest("100"), text);
+    WriteText(CachedManifest("100").string() + ".sig", TestSigningKey().SignatureFile(text));
+    WriteText(PackageCache::VersionFile("DefaultPackage"), "100");
+
+    auto& p = Start(liftoff::testing::TestVerifyKeys());
+    ASSERT_NE(p.ActiveManifest(), nullptr);
+    ASSERT_EQ(p.ActiveManifest()->PackageVersion, "100");
+    EXPECT_FALSE(fs::exists(files / hashes[1]));
+    fs::create_directories(files / hashes[0]);  // a folder by the name of a missing file is no file
+    auto d = p.CreateResourceDownloader(4, 0);
+    EXPECT_EQ(d->TotalDownloadCount(), kFiles / 10 + 1);
+    EXPECT_TRUE(fs::exists(files / std::string(64, 'f')));  // not pruned: the patch is not done
+}
+
+TEST_F(ResourcePackageTest, APackageThatGoesWhileItsRequestsWaitRunsNothingOfThemAndEndsNeither) {
+    Publish("100", "logic 100");
+    liftoff::testing::ManualTransferClock transferClock;  // never moved: the held answers never time out
+    // The version request waits for its answer; the manifest update, its manifest come, for the signature.
+    const std::string version = "/PC/DefaultPackage.version";
+    const std::string signature = "/PC/DefaultPackage_100.json.sig";
+    const struct {
+        const char* name;
+        bool resetService;  // else the package alone is destroyed, and the answers come afterwards
+    } cases[] = {{"the package destroyed", false}, {"the service reset", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        server->ClearFaults();
+        server->SetFault(version, ContentServer::Fault::Stall);
+        server->SetFault(signature, ContentServer::Fault::Stall);
+        std::unique_ptr<ResourcePackage> alone;
+        ResourcePackage* p = nullptr;
+        if (c.resetService) {
+            p = &Start();
+        } else {
+            alone = std::make_unique<ResourcePackage>("DefaultPackage");
+            HostPlayModeParameters params;
+            params.DefaultHostServer = server->BaseUrl() + "/PC";
+            auto init = alone->InitializeAsync(params);
+            Wait(init);
+            ASSERT_EQ(init->Status(), EOperationStatus::Succeed) << init->Error();
+            p = alone.get();
+        }
+        const int versions = server->RequestCount(version);
+        const int signatures = server->RequestCount(signature);
+        auto v = p->UpdatePackageVersionAsync(false, 60);
+        auto m = p->UpdatePackageManifestAsync("100", true, 60);
+        ASSERT_TRUE(liftoff::testing::StepUntil(*clock, [&] {
+            return server->RequestCount(version) > versions && server->RequestCount(signature) > signatures;
+        }));
+        log.Clear();
+        if (c.resetService) AssetPackageService::ResetForTests();
+        else alone.reset();
+        server->ReleaseStalls();
+        ASSERT_TRUE(liftoff::testing::StepUntil(*clock, [] { return HttpClient::Pending() == 0; }));
+        for (int i = 0; i < 3; ++i) {
+            clock->Advance(1.0 / 60);
+            Engine::Step();
+        }
+        EXPECT_FALSE(v->IsDone());
+        EXPECT_FALSE(m->IsDone());
+        EXPECT_EQ(log.All(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(CachedManifest("100")));
+    }
+}
+
 TEST_F(ResourcePackageTest, OfflineOnAFolderThatCannotBeWrittenRunsFromWhatShipsAndTheCacheHoldsAndWritesNothing) {
     if (::geteuid() == 0) GTEST_SKIP() << "the write bit binds no root process; run this test as another user";
     BuildVersion("1", "shipped logic", true);
