@@ -20,7 +20,7 @@
 #include "AllocationCounter.h"
 #include "Statistics.h"
 #include "bus/EventManager.h"
-#include "host/engine/Engine.h"
+#include "host/runtime/Engine.h"
 
 namespace {
 

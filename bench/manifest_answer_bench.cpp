@@ -26,10 +26,10 @@
 #include "PeakMemory.h"
 #include "host/assets/AssetPackageService.h"
 #include "host/core/Log.h"
-#include "host/engine/Application.h"
-#include "host/engine/BuiltinFiles.h"
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Application.h"
+#include "host/runtime/BuiltinFiles.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "host/net/HttpClient.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "startscreen/StartupScene.h"
 
 namespace liftoff::client {

@@ -11,8 +11,8 @@
 #include "host/core/Errors.h"
 #include "host/core/Format.h"
 #include "host/core/Log.h"
-#include "host/engine/Application.h"
-#include "host/engine/BuiltinFiles.h"
+#include "host/runtime/Application.h"
+#include "host/runtime/BuiltinFiles.h"
 #include "host/net/HttpUrl.h"
 
 namespace liftoff {

@@ -7,8 +7,8 @@
 
 #include "host/assets/BundleDecryption.h"
 #include "host/assets/RunMode.h"
-#include "host/engine/Component.h"
-#include "host/engine/Routine.h"
+#include "host/runtime/Component.h"
+#include "host/runtime/Routine.h"
 
 namespace liftoff {
 

@@ -1,6 +1,6 @@
 #include "boot/BuildinFileManifest.h"
 
-#include "host/engine/Resources.h"
+#include "host/runtime/Resources.h"
 
 namespace liftoff {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "boot/PatchStep.h"
-#include "host/engine/Routine.h"
+#include "host/runtime/Routine.h"
 
 namespace liftoff {
 

@@ -9,7 +9,7 @@
 
 #include "host/core/Log.h"
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 #include "host/tasks/AsyncOperation.h"
 
 namespace liftoff {

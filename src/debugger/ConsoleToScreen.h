@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/core/Log.h"
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 
 namespace liftoff {
 

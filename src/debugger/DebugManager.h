@@ -4,8 +4,8 @@
 #pragma once
 
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
-#include "host/engine/SceneObject.h"
+#include "host/runtime/Component.h"
+#include "host/runtime/SceneObject.h"
 
 namespace liftoff {
 

@@ -19,7 +19,7 @@
 #include "debugger/DebuggerManager.h"
 #include "host/core/Enum.h"
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 #include "host/gui/GUIStyle.h"
 #include "host/math/Rect.h"
 

@@ -1,7 +1,7 @@
 #include "debugger/LogNode.h"
 
 #include "debugger/ReferencePool.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Time.h"
 
 namespace liftoff {
 

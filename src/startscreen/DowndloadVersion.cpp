@@ -3,8 +3,8 @@
 #include "boot/BootScene.h"
 #include "host/core/Format.h"
 #include "host/core/Log.h"
-#include "host/engine/Engine.h"
-#include "host/engine/SceneObject.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/SceneObject.h"
 #include "host/net/WebRequest.h"
 #include "startscreen/StartController.h"
 

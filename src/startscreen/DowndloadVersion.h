@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
-#include "host/engine/Routine.h"
+#include "host/runtime/Component.h"
+#include "host/runtime/Routine.h"
 
 namespace liftoff {
 

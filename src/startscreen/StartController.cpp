@@ -8,10 +8,10 @@
 #include "host/core/Errors.h"
 #include "host/core/Format.h"
 #include "host/core/Type.h"
-#include "host/engine/SceneObject.h"
-#include "host/ui/Button.h"
-#include "host/ui/Label.h"
-#include "host/ui/Slider.h"
+#include "host/runtime/SceneObject.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/Slider.h"
 
 namespace liftoff {
 namespace {

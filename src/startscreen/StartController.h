@@ -13,7 +13,7 @@
 #include "bus/IEventMessage.h"
 #include "host/core/Delegate.h"
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 
 namespace liftoff::host {
 class Button;

@@ -1,12 +1,12 @@
 #include "startscreen/StartupScene.h"
 
 #include "boot/BootScene.h"
-#include "host/engine/Engine.h"
-#include "host/engine/Scene.h"
-#include "host/engine/SceneObject.h"
-#include "host/ui/Button.h"
-#include "host/ui/Label.h"
-#include "host/ui/Slider.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Scene.h"
+#include "host/runtime/SceneObject.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/Slider.h"
 #include "startscreen/DowndloadVersion.h"
 #include "startscreen/StartController.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
-#include "host/engine/SceneObject.h"
+#include "host/runtime/Component.h"
+#include "host/runtime/SceneObject.h"
 #include "host/math/Vector.h"
 #include "util/Circle.h"
 #include "util/Rectangle.h"

@@ -1,6 +1,6 @@
 #include "util/PathHelper.h"
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "util/StringHelper.h"
 #include "util/ToolUtils.h"
 

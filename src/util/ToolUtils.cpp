@@ -1,6 +1,6 @@
 #include "util/ToolUtils.h"
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 
 namespace liftoff {
 

@@ -6,7 +6,7 @@
 #include "host/core/Errors.h"
 #include "host/core/Log.h"
 #include "host/core/Parse.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "host/xml/Xml.h"
 #include "util/FileIo.h"
 

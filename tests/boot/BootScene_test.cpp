@@ -6,7 +6,7 @@
 #include "boot/PatchUpdater.h"
 #include "host/assets/AssetPackageService.h"
 #include "bus/EventManager.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "host/assets/PackageBuilder.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "support/TempFolder.h"
 
 namespace liftoff {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "boot/BuildinFileManifest.h"
-#include "host/engine/Application.h"
-#include "host/engine/Resources.h"
+#include "host/runtime/Application.h"
+#include "host/runtime/Resources.h"
 #include "support/TempFolder.h"
 
 namespace liftoff {

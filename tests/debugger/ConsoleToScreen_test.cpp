@@ -4,7 +4,7 @@
 
 #include "DebuggerTestPeer.h"
 #include "host/device/Screen.h"
-#include "host/engine/Engine.h"
+#include "host/runtime/Engine.h"
 
 namespace liftoff {
 namespace {

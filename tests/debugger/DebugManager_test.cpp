@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DebuggerTestPeer.h"
-#include "host/engine/Engine.h"
+#include "host/runtime/Engine.h"
 #include "host/input/Input.h"
 
 namespace liftoff {

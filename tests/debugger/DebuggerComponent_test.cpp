@@ -7,7 +7,7 @@
 #include "DebuggerTestPeer.h"
 #include "host/device/Screen.h"
 #include "host/device/SystemInfo.h"
-#include "host/engine/Engine.h"
+#include "host/runtime/Engine.h"
 #include "host/gui/GUILayout.h"
 
 namespace liftoff {

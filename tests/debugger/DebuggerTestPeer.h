@@ -17,7 +17,7 @@
 #include "debugger/ReferencePool.h"
 #include "debugger/ScrollableDebuggerWindowBase.h"
 #include "host/core/DateTime.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "host/gui/GUI.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "host/engine/Application.h"
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Application.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "support/LogCapture.h"
 
 namespace liftoff::testing {

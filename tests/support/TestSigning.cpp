@@ -5,7 +5,7 @@
 
 #include "host/assets/PackageCache.h"
 #include "host/assets/SignedManifest.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "liftoff_pack/Signing.h"
 
 namespace liftoff::testing {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "host/net/HttpClient.h"
 
 namespace liftoff::testing {

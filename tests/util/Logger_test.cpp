@@ -8,7 +8,7 @@
 
 #include "host/core/DateTime.h"
 #include "host/core/Errors.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

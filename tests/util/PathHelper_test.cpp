@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "support/TempFolder.h"
 #include "util/StringHelper.h"
 

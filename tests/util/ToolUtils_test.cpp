@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 
 namespace liftoff {
 namespace {

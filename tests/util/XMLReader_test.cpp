@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/core/Errors.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "host/xml/Xml.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "host/anim/AnimationClip.h"
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 
 namespace liftoff::host {
 

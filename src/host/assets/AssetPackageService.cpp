@@ -5,7 +5,7 @@
 
 #include "host/core/Errors.h"
 #include "host/core/Log.h"
-#include "host/engine/Engine.h"
+#include "host/runtime/Engine.h"
 #include "host/net/HttpClient.h"
 
 namespace liftoff::host {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "host/io/FileText.h"
 
 namespace liftoff::host {

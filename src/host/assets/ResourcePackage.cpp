@@ -38,7 +38,7 @@
 #include "host/assets/SignedManifest.h"
 #include "host/core/Errors.h"
 #include "host/core/Log.h"
-#include "host/engine/BuiltinFiles.h"
+#include "host/runtime/BuiltinFiles.h"
 #include "host/net/HttpClient.h"
 #include "host/net/HttpUrl.h"
 

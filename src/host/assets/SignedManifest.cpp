@@ -6,7 +6,7 @@
 #include "host/crypto/ContentHash.h"
 #include "host/assets/PackageCache.h"
 #include "host/core/Log.h"
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 
 namespace liftoff::host {
 

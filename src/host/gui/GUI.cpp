@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "host/engine/Time.h"
+#include "host/runtime/Time.h"
 #include "host/gui/GuiRecorder.h"
 
 namespace liftoff::host {

@@ -7,7 +7,7 @@
 
 #include "host/math/Color.h"
 #include "host/render/Texture2D.h"
-#include "host/ui/TextGenerator.h"  // TextAnchor, shared with the UI labels
+#include "host/uikit/TextGenerator.h"  // TextAnchor, shared with the UI labels
 
 namespace liftoff::host {
 

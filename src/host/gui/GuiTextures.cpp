@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "host/engine/Resources.h"
+#include "host/runtime/Resources.h"
 
 namespace liftoff::host {
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <map>
 
-#include "host/engine/Time.h"
+#include "host/runtime/Time.h"
 
 namespace liftoff::host {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/core/Errors.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Time.h"
 
 namespace liftoff::host {
 

@@ -16,7 +16,7 @@
 #include "host/core/Delegate.h"
 #include "host/core/Log.h"
 #include "host/crypto/ContentHash.h"
-#include "host/engine/Engine.h"
+#include "host/runtime/Engine.h"
 #include "host/net/FileHasher.h"
 #include "host/net/HttpUrl.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "host/core/Object.h"
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 #include "host/math/Color.h"
 #include "host/render/PixelSurface.h"
 #include "host/render/RenderTexture.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 #include "host/math/Color.h"
 
 namespace liftoff::host {

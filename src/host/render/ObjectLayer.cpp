@@ -3,7 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "host/engine/SceneObject.h"
+#include "host/runtime/SceneObject.h"
 
 namespace liftoff::host {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/engine/Component.h"
+#include "host/runtime/Component.h"
 #include "host/math/Rect.h"
 
 namespace liftoff::host {

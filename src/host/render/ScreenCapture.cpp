@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/engine/Application.h"
+#include "host/runtime/Application.h"
 #include "host/io/FileStream.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/Texture2D.h"

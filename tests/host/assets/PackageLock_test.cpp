@@ -16,9 +16,9 @@
 #include <fstream>
 
 #include "host/assets/AssetPackageService.h"
-#include "host/engine/Application.h"
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Application.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "support/ContentServer.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "support/ContentServer.h"
 #include "support/TempFolder.h"
 #include "support/TransferWait.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/engine/Engine.h"
-#include "host/engine/Time.h"
+#include "host/runtime/Engine.h"
+#include "host/runtime/Time.h"
 #include "host/net/HttpClient.h"
 #include "support/ContentServer.h"
 #include "support/TempFolder.h"
