@@ -17,7 +17,7 @@ std::size_t PieceLength(std::string_view text) {
     std::size_t units = 0;
     while (end < text.size()) {
         std::size_t next = end;
-        units += host::text::DecodeAt(text, next) >= 0x10000 ? 2 : 1;
+        units += host::text::DecodeAt(text, next) >= 0x10000 ? 2u : 1u;
         if (units > static_cast<std::size_t>(ConsoleToScreen::maxLineLength) && end > 0) break;
         end = next;
     }

@@ -161,23 +161,23 @@ TEST_F(EventManagerTest, EveryOneOfManyClassesReachesOnlyItsOwnListenersAsTheyAr
     (std::make_integer_sequence<int, kClasses>());
     std::vector<int> calls(kClasses);
     std::vector<EventListener> listeners;
-    for (int k = 0; k < kClasses; ++k)
+    for (std::size_t k = 0; k < kClasses; ++k)
         listeners.emplace_back([&calls, k](const std::shared_ptr<IEventMessage>&) { ++calls[k]; });
-    const auto typeOf = [&](int k) -> const host::Type& { return host::TypeOfObject(*messages[k]); };
+    const auto typeOf = [&](std::size_t k) -> const host::Type& { return host::TypeOfObject(*messages[k]); };
     const auto sendAll = [&] {
         for (const auto& m : messages) EventManager::SendMessage(m);
     };
-    for (int k = 0; k < kClasses; k += 2) EventManager::SendMessage(messages[k]);  // known before any listener
-    for (int k = 0; k < kClasses; ++k) EventManager::AddListener(typeOf(k), listeners[k]);
+    for (std::size_t k = 0; k < kClasses; k += 2) EventManager::SendMessage(messages[k]);  // known before any listener
+    for (std::size_t k = 0; k < kClasses; ++k) EventManager::AddListener(typeOf(k), listeners[k]);
     sendAll();
     sendAll();
     EXPECT_EQ(calls, std::vector<int>(kClasses, 2));
 
     EventManager::ClearListeners();
     sendAll();
-    for (int k = 1; k < kClasses; k += 2) EventManager::AddListener(typeOf(k), listeners[k]);
+    for (std::size_t k = 1; k < kClasses; k += 2) EventManager::AddListener(typeOf(k), listeners[k]);
     sendAll();
-    for (int k = 0; k < kClasses; ++k) EXPECT_EQ(calls[k], k % 2 == 1 ? 3 : 2) << k;
+    for (std::size_t k = 0; k < kClasses; ++k) EXPECT_EQ(calls[k], k % 2 == 1 ? 3 : 2) << k;
 }
 
 TEST_F(EventManagerTest, SendWithoutListenersDoesNothing) {

@@ -434,8 +434,8 @@ TEST_F(ReferencePoolTest, StatisticsReadWhileEightThreadsPassObjectsOnAreAlwaysE
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            Mailbox& mine = mailboxes[t];
-            Mailbox& next = mailboxes[(t + 1) % kThreads];
+            Mailbox& mine = mailboxes[static_cast<std::size_t>(t)];
+            Mailbox& next = mailboxes[static_cast<std::size_t>((t + 1) % kThreads)];
             for (int i = 0; i < kRounds; ++i) {
                 auto kept = ReferencePool::Acquire<Pooled>();
                 if (i % 3 == 0) {
@@ -464,7 +464,7 @@ TEST_F(ReferencePoolTest, StatisticsReadWhileEightThreadsPassObjectsOnAreAlwaysE
         ASSERT_EQ(using_, acquired - released);
         ASSERT_GE(unused, 0);
         ASSERT_GE(using_, 0);
-        for (int k = 2; k < 6; ++k) ASSERT_GE(c[k], last[k]) << k;  // the four totals only grow
+        for (std::size_t k = 2; k < 6; ++k) ASSERT_GE(c[k], last[k]) << k;  // the four totals only grow
         last = c;
         ++reads;
     }

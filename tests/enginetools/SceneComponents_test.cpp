@@ -40,17 +40,18 @@ TEST_F(SceneComponentsTest, CloudsVolumeDrawsEachLayerAloneAndOnceInstanced) {
     EXPECT_EQ(clouds.cloudsMaterial->GetFloat("_cloudsHeight"), 500.0f);
     const auto& calls = host::Graphics::DrawCalls();
     ASSERT_EQ(calls.size(), 51u);
-    for (int i = 0; i < 50; ++i) {
+    for (std::size_t i = 0; i < 50; ++i) {
         EXPECT_FALSE(calls[i].instanced);
         EXPECT_EQ(calls[i].layer, 0);
         ASSERT_EQ(calls[i].matrices.size(), 1u);
         // Spacing 5, from 125 above the object down to 120 below it.
-        EXPECT_EQ(calls[i].matrices[0].GetPosition(), host::Vector3(1, 10 + 125 - 5.0f * i, 2)) << i;
+        EXPECT_EQ(calls[i].matrices[0].GetPosition(), host::Vector3(1, 10 + 125 - 5.0f * static_cast<float>(i), 2))
+            << i;
     }
     EXPECT_TRUE(calls[50].instanced);
     EXPECT_EQ(calls[50].subMesh, 0);
     ASSERT_EQ(calls[50].matrices.size(), 50u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(calls[50].matrices[i], calls[i].matrices[0]);
+    for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(calls[50].matrices[i], calls[i].matrices[0]);
     EXPECT_EQ(calls[50].mesh, clouds.quadMesh);
     EXPECT_EQ(calls[50].material, clouds.cloudsMaterial);
 }

@@ -28,7 +28,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void PutU32At(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void PutName(std::vector<std::uint8_t>& out, std::string_view name) {
@@ -49,7 +49,7 @@ public:
     bool U32(std::uint32_t& v) {
         if (Remaining() < 4) return false;
         v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
         pos_ += 4;
         return true;
     }

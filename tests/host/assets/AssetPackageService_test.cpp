@@ -35,7 +35,7 @@ public:
     using FileStream::FileStream;
     int Read(std::span<std::uint8_t> array, int offset, int count) override {
         const int n = FileStream::Read(array, offset, count);
-        for (int i = 0; i < n; ++i) array[offset + i] ^= kBundleScrambleKey;
+        for (int i = 0; i < n; ++i) array[static_cast<std::size_t>(offset + i)] ^= kBundleScrambleKey;
         return n;
     }
 };

@@ -67,7 +67,7 @@ protected:
         std::string bytes(static_cast<std::size_t>(size), '\0');
         std::mt19937 random(seed);
         for (std::size_t i = 0; i < bytes.size(); i += 4) {
-            const std::uint32_t word = random();
+            const auto word = static_cast<std::uint32_t>(random());
             std::memcpy(bytes.data() + i, &word, std::min<std::size_t>(4, bytes.size() - i));
         }
         ManifestBundle f;

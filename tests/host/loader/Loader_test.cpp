@@ -36,7 +36,7 @@ Bytes ReadSample(const std::string& file) {
 // Recomputes the trailing checksum after a deliberate change to an image.
 Bytes Reseal(Bytes image) {
     const std::uint32_t crc = MetadataImageFormat::Crc32(std::span(image).first(image.size() - 4));
-    for (int i = 0; i < 4; ++i) image[image.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) image[image.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
     return image;
 }
 
@@ -181,7 +181,7 @@ TEST(GameLogicLoader, NoTruncationFlipOrRandomBufferIsEverAccepted) {
         EXPECT_EQ(result, EMetadataLoadResult::BadImageFormat) << "prefix of " << n << " bytes";
     }
     for (std::size_t i = 0; i < good.size(); ++i) {
-        for (const std::uint8_t mask : {0x01, 0x80}) {
+        for (const std::uint8_t mask : {std::uint8_t{0x01}, std::uint8_t{0x80}}) {
             Bytes b = good;
             b[i] ^= mask;
             EXPECT_NE(GameLogicLoader::LoadMetadataForAOTAssembly(b, EMetadataMode::SuperSet),
