@@ -229,7 +229,8 @@ void BM_SetAndCheckKeys_PlainLoop(benchmark::State& state) {
         std::int64_t set = 0;
         for (std::int64_t k = 1; k <= max; k += 7)
             map[static_cast<std::size_t>((k - 1) / 53)] |= std::int64_t{1} << ((k - 1) % 53);
-        for (std::int64_t k = 1; k <= max; ++k) set += (map[static_cast<std::size_t>((k - 1) / 53)] >> ((k - 1) % 53)) & 1;
+        for (std::int64_t k = 1; k <= max; ++k)
+            set += (map[static_cast<std::size_t>((k - 1) / 53)] >> ((k - 1) % 53)) & 1;
         benchmark::DoNotOptimize(set);
     }
 }

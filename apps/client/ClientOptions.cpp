@@ -140,7 +140,7 @@ Problem ReadArguments(const std::vector<std::string>& args, ClientOptions& o) {
         else if (v.empty()) p = "it is empty";
         else if (a == "--app") o.appFolder = v;
         else o.userFolder = v;
-        if (p) return a + " " + v + ": " + *p;
+        if (p) return a + " " += v + ": " += *p;
     }
     return std::nullopt;
 }

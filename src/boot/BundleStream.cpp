@@ -4,7 +4,7 @@ namespace liftoff {
 
 int BundleStream::Read(std::span<std::uint8_t> array, int offset, int count) {
     const int n = FileStream::Read(array, offset, count);
-    for (int i = 0; i < n; ++i) array[static_cast<std::size_t>(offset + i)] ^= KEY;
+    for (int i = 0; i < n; ++i) array[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] ^= KEY;
     return n;
 }
 

@@ -48,7 +48,7 @@ host::Task<> FsmPatchDone::Run() {
     }
 }
 
-host::Task<std::shared_ptr<host::AssetHandle>> FsmPatchDone::LoadAssetAsync(std::string path) {
+host::Task<std::shared_ptr<host::AssetHandle>> FsmPatchDone::LoadAssetAsync(const std::string& path) {
     return AwaitLoad(host::AssetPackageService::LoadAssetAsync<host::TextAsset>(path));
 }
 

@@ -32,7 +32,7 @@ public:
     static void ResetForTests();
 
     /// The handle of the text asset at `path` in the default package, once loaded; the caller releases it.
-    static host::Task<std::shared_ptr<host::AssetHandle>> LoadAssetAsync(std::string path);
+    static host::Task<std::shared_ptr<host::AssetHandle>> LoadAssetAsync(const std::string& path);
     /// The asset of kind T at `path` in the default package (null when the load failed); the handle is
     /// dropped, so the asset stays loaded.
     template <typename T>

@@ -31,22 +31,22 @@ void AddEvent(host::Animator* animator, const std::string& clipName, host::Anima
 
 }  // namespace
 
-void AnimatorTool::AddAnimationEvent(host::Animator* _Animator, const std::string& _ClipName,
-                                     const std::string& _EventFunctionName, float _time) {
+void AnimatorTool::AddAnimationEvent(host::Animator* animator, const std::string& clipName,
+                                     const std::string& eventFunctionName, float time) {
     host::AnimationEvent event;
-    event.functionName = _EventFunctionName;
-    event.time = _time;
-    AddEvent(_Animator, _ClipName, std::move(event));
+    event.functionName = eventFunctionName;
+    event.time = time;
+    AddEvent(animator, clipName, std::move(event));
 }
 
-void AnimatorTool::AddAnimationEvent(host::Animator* _Animator, const std::string& _ClipName,
-                                     const std::string& _EventFunctionName, const std::string& _StringParameter,
-                                     float _time) {
+void AnimatorTool::AddAnimationEvent(host::Animator* animator, const std::string& clipName,
+                                     const std::string& eventFunctionName, const std::string& stringParameter,
+                                     float time) {
     host::AnimationEvent event;
-    event.functionName = _EventFunctionName;
-    event.time = _time;
-    event.stringParameter = _StringParameter;
-    AddEvent(_Animator, _ClipName, std::move(event));
+    event.functionName = eventFunctionName;
+    event.time = time;
+    event.stringParameter = stringParameter;
+    AddEvent(animator, clipName, std::move(event));
 }
 
 void AnimatorTool::ClearAllEvent(host::Animator* animator) {

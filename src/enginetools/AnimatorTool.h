@@ -17,15 +17,14 @@ class AnimatorTool {
 public:
     AnimatorTool() = delete;
 
-    /// Adds an event (`_EventFunctionName` at `_time`) to the first clip named `_ClipName`, then
+    /// Adds an event (`eventFunctionName` at `time`) to the first clip named `clipName`, then
     /// rebinds the animator. Without such a clip: rebinds, then logs
     /// "在<clip>上添加动画事件<function>失败" at error level.
-    static void AddAnimationEvent(host::Animator* _Animator, const std::string& _ClipName,
-                                  const std::string& _EventFunctionName, float _time);
-    /// As above, with the event's string parameter `_StringParameter`.
-    static void AddAnimationEvent(host::Animator* _Animator, const std::string& _ClipName,
-                                  const std::string& _EventFunctionName, const std::string& _StringParameter,
-                                  float _time);
+    static void AddAnimationEvent(host::Animator* animator, const std::string& clipName,
+                                  const std::string& eventFunctionName, float time);
+    /// As above, with the event's string parameter `stringParameter`.
+    static void AddAnimationEvent(host::Animator* animator, const std::string& clipName,
+                                  const std::string& eventFunctionName, const std::string& stringParameter, float time);
     /// Removes the events of every clip of the controller. No rebind, no log line.
     static void ClearAllEvent(host::Animator* animator);
     /// The length of the last clip named `clipName`; 0 (with the error line

@@ -117,7 +117,7 @@ host::Routine ScreenTool::CaptureRegion(host::Rect rect, int width, int height, 
 std::shared_ptr<host::Texture2D> ScreenTool::CameraCapture(host::Camera* camera, host::Rect rect,
                                                            const std::string& fileName) {
     if (camera == nullptr) throw host::NullReferenceException();
-    const std::shared_ptr<host::Texture2D> texture = RenderToTexture(*camera, SizeOf(rect));
+    std::shared_ptr<host::Texture2D> texture = RenderToTexture(*camera, SizeOf(rect));
     WriteAllBytes(fileName, texture->EncodeToPNG());
     LogCaptured(fileName);
     return texture;

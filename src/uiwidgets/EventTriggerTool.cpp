@@ -6,7 +6,7 @@
 namespace liftoff {
 
 void EventTriggerTool::AddTriggersListener(host::SceneObject* obj, host::EventTriggerType eventType,
-                                           host::Delegate<void(host::BaseEventData&)> action) {
+                                           const host::Delegate<void(host::BaseEventData&)>& action) {
     if (obj == nullptr) throw host::NullReferenceException();
     auto* trigger = obj->GetComponent<host::EventTrigger>();
     if (trigger == nullptr) trigger = &obj->AddComponent<host::EventTrigger>();

@@ -12,7 +12,7 @@ public:
     /// Appends an entry of `eventType` whose callback list holds a new callback that calls `action`
     /// (so removing `action` from it later finds nothing); adds an event trigger when there is none.
     static void AddTriggersListener(host::SceneObject* obj, host::EventTriggerType eventType,
-                                    host::Delegate<void(host::BaseEventData&)> action);
+                                    const host::Delegate<void(host::BaseEventData&)>& action);
     /// Empties the entry list of the trigger on `obj`; NullReferenceException without one.
     static void RemoveAllTriggersListener(host::SceneObject* obj);
 };

@@ -73,10 +73,15 @@ void TextSpacing::ModifyMesh(host::VertexHelper& vh) {
                 case HorizontalAligmentType::Left: dx = Spacing * static_cast<float>(k); break;
                 case HorizontalAligmentType::Center: {
                     const float hf = (c / 6) % 2 == 0 ? 0.5f : 0.0f;
-                    dx = Spacing * (hf + static_cast<float>(k) - static_cast<float>(c / 12));
+                    const int halfLine = c / 12;  // half the line's characters, rounded down
+                    dx = Spacing * (hf + static_cast<float>(k) - static_cast<float>(halfLine));
                     break;
                 }
-                case HorizontalAligmentType::Right: dx = Spacing * static_cast<float>((jj - c - s) / 6 + 1); break;
+                case HorizontalAligmentType::Right: {
+                    const int fromEnd = (jj - c - s) / 6 + 1;  // minus the characters after this one
+                    dx = Spacing * static_cast<float>(fromEnd);
+                    break;
+                }
             }
             host::UIVertex v = stream[static_cast<std::size_t>(jj)];
             v.position.x += dx;

@@ -18,8 +18,10 @@ namespace liftoff {
 class UITextFormatApi {
 public:
     /// Marks that may not end a line (one-character strings; the game logic may change the set).
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the name the game logic reads the set by
     static OrderedStringSet& PUNCTUATION_MARKS__CAN_NOT_LAST();
     /// Marks that may not begin a line.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the name the game logic reads the set by
     static OrderedStringSet& PUNCTUATION_MARKS__CAN_NOT_FIRST();
 
     /// Runs the rule on `text` and sets the label's text to the result (also when nothing changed):

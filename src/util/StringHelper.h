@@ -191,9 +191,8 @@ private:
     // digits); every other value goes through the host formatter.
     template <typename T>
     static void AppendOne(std::string& builder, const T& value) {
-        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
-            builder.append(value);
-        } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
+        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                      (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)) {
             builder.append(value);
         } else if constexpr (detail::kIsCharPointer<T>) {
             if (value != nullptr) builder.append(value);

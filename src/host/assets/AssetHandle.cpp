@@ -4,7 +4,7 @@ namespace liftoff::host {
 
 void AssetHandle::AddCompleted(CompletedCallback callback) {
     if (!callback) return;
-    OnCompleted([this, callback] { callback(*this); });
+    OnCompleted([this, callback = std::move(callback)] { callback(*this); });
 }
 
 void AssetHandle::Finish(std::shared_ptr<Asset> asset, std::string error) {

@@ -85,9 +85,10 @@ template <std::size_t N>
 void CheckKeys(const JsonValue& object, const std::string_view (&known)[N], const std::string& where) {
     for (const auto& [key, value] : object.AsObject()) {
         if (std::find(std::begin(known), std::end(known), key) != std::end(known)) continue;
-        std::string list;
-        for (const auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-        throw ArgumentException(where + " has an unknown key \"" + key + "\" (the keys are " + list + ").");
+        std::string why = where + " has an unknown key \"";
+        why.append(key).append("\" (the keys are ");
+        for (std::size_t i = 0; i < N; ++i) why.append(i == 0 ? "" : ", ").append(known[i]);
+        throw ArgumentException(why.append(")."));
     }
 }
 

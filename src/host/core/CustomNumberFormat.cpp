@@ -212,9 +212,9 @@ private:
         char ch = 0;
         if (adjust_ < 0) {
             ++adjust_;
-            ch = digPos_ <= firstDigit_ ? '0' : 0;
+            ch = digPos_ <= firstDigit_ ? '0' : '\0';
         } else {
-            ch = idx_ < num_.count ? num_.d[idx_++] : digPos_ > lastDigit_ ? '0' : 0;
+            ch = idx_ < num_.count ? num_.d[idx_++] : digPos_ > lastDigit_ ? '0' : '\0';
         }
         if (ch != 0) EmitDigit(ch);
         --digPos_;

@@ -145,7 +145,7 @@ std::size_t FieldLength(Step step, int width) {
 // A number below 100 with one or two digits (two when `width` is 2 or the number needs them).
 [[gnu::always_inline]] inline char* PutSmall(char* p, unsigned value, int width) {
     if (value >= 10 || width == 2) {
-        std::memcpy(p, &kDigitPairs[2 * value], 2);
+        std::memcpy(p, DigitPair(value), 2);
         return p + 2;
     }
     *p = static_cast<char>('0' + value);
@@ -168,8 +168,8 @@ std::size_t FieldLength(Step step, int width) {
     const auto v = static_cast<std::uint32_t>(value);
     const int count = std::max(minDigits, v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1);
     char four[4];
-    std::memcpy(four, &kDigitPairs[2 * (v / 100)], 2);
-    std::memcpy(four + 2, &kDigitPairs[2 * (v % 100)], 2);
+    std::memcpy(four, DigitPair(v / 100), 2);
+    std::memcpy(four + 2, DigitPair(v % 100), 2);
     std::uint32_t word = 0;
     std::memcpy(&word, four, sizeof word);
     const int dropped = (4 - count) * 8;
@@ -222,7 +222,7 @@ char* PutTrimmedFraction(char* p, const char* start, std::uint32_t tickOfSecond,
 
 // The `count` digits of `value` (below 10^count) at `q`, right to left by digit pairs.
 void PutDigits(char* q, std::uint32_t value, int count) {
-    for (; count >= 2; count -= 2, value /= 100) std::memcpy(q + count - 2, &kDigitPairs[2 * (value % 100)], 2);
+    for (; count >= 2; count -= 2, value /= 100) std::memcpy(q + count - 2, DigitPair(value % 100), 2);
     if (count == 1) *q = static_cast<char>('0' + value);
 }
 
@@ -237,6 +237,7 @@ void PutDigits(char* q, std::uint32_t value, int count) {
         case Step::DayAbbreviation: std::memcpy(q, kDayNames[t.value.DayOfWeek()].data(), 3); return;
         case Step::Fraction: PutDigits(q, FractionDigits(t.tick, op.width), op.width); return;
         case Step::AmPm: std::memcpy(q, t.Get(Step::Hour) < 12 ? "AM" : "PM", op.fixedLength); return;
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): four characters of the field, no string
         case Step::Era: std::memcpy(q, "A.D.", 4); return;
         case Step::ShortYear:
         case Step::Month:
@@ -244,7 +245,7 @@ void PutDigits(char* q, std::uint32_t value, int count) {
         case Step::Hour:
         case Step::Hour12:
         case Step::Minute:
-        case Step::Second: std::memcpy(q, &kDigitPairs[2 * t.Get(op.step)], 2); return;
+        case Step::Second: std::memcpy(q, DigitPair(t.Get(op.step)), 2); return;
         default: return;  // the other fields have no fixed length
     }
 }
@@ -332,7 +333,7 @@ constexpr std::size_t kSlack = 4;
     AppendRounded(out, text, length);
     char* const start = out.data() + mark;
     for (const Op& op : plan.ops) {
-        if (op.step < Step::Text) std::memcpy(start + op.position, &kDigitPairs[2 * t.Get(op.step)], 2);
+        if (op.step < Step::Text) std::memcpy(start + op.position, DigitPair(t.Get(op.step)), 2);
         else if (op.fixedLength != 0) PutFixedField(start + op.position, t, op);
     }
 }

@@ -35,6 +35,7 @@ public:
     template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_pointer_v<std::decay_t<F>> &&
                  std::is_invocable_r_v<R, std::decay_t<F>&, A...>)
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint keeps copies and moves away
     Delegate(F&& f) {
         auto holder = std::make_shared<std::decay_t<F>>(std::forward<F>(f));
         target_ = holder.get();

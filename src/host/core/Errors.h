@@ -19,6 +19,7 @@ public:
     std::string Message() const { return what(); }
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Name and Base are class names, not expressions
 #define LIFTOFF_HOST_ERROR(Name, Base, DefaultText)                      \
     class Name : public Base {                                           \
     public:                                                              \
@@ -26,6 +27,7 @@ public:
         explicit Name(const std::string& message) : Base(message) {}     \
         const char* KindName() const noexcept override { return #Name; } \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 LIFTOFF_HOST_ERROR(SystemException, Exception, "System error.")
 LIFTOFF_HOST_ERROR(ArgumentException, SystemException, "Value does not fall within the expected range.")

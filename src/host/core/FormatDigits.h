@@ -46,12 +46,15 @@ inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &
 /// "00" to "99": the two digits of each number below 100, at twice the number.
 inline constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
     return pairs;
 }();
+
+/// The two digits of `value` (below 100) in kDigitPairs.
+inline const char* DigitPair(unsigned value) { return &kDigitPairs[std::size_t{2} * value]; }
 
 /// Appends the decimal digits of `value`, with leading zeros up to `minDigits`.
 void AppendUnsigned(std::string& out, std::uint64_t value, int minDigits);

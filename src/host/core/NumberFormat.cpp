@@ -482,8 +482,8 @@ bool AppendFixedFast(std::string& out, double value, char fmt, int precision) {
     }
     char line[kFastLine];
     char* p = PutSignOpen(line, negative, style);
-    p = PutShiftedFixed(p, text, static_cast<std::size_t>(precision + shift), static_cast<std::size_t>(shift),
-                        style.group);
+    p = PutShiftedFixed(p, text, static_cast<std::size_t>(precision) + static_cast<std::size_t>(shift),
+                        static_cast<std::size_t>(shift), style.group);
     p = PutSignClose(p, negative, style);
     out.append(line, static_cast<std::size_t>(p - line));
     return true;

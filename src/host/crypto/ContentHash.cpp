@@ -43,8 +43,8 @@ std::string Sha256::FinishHex() {
     EVP_DigestFinal_ex(impl_->ctx, digest, &n);
     EVP_DigestInit_ex(impl_->ctx, Sha256Digest(), nullptr);
     static const char* const kHex = "0123456789abcdef";
-    std::string out(n * 2, '0');
-    for (unsigned int i = 0; i < n; ++i) {
+    std::string out(std::size_t{n} * 2, '0');
+    for (std::size_t i = 0; i < n; ++i) {
         out[2 * i] = kHex[digest[i] >> 4];
         out[2 * i + 1] = kHex[digest[i] & 15];
     }

@@ -60,8 +60,10 @@ private:
 #define LIFTOFF_REGISTRATION_SYMBOL "liftoff_register_library"
 
 /// Defines a game-logic library's registration function (exported, C linkage) with parameter `registrar`.
+// NOLINTBEGIN(bugprone-macro-parentheses): `registrar` names the parameter, it is no expression
 #define LIFTOFF_REGISTER_LIBRARY(registrar)                                          \
     extern "C" __attribute__((visibility("default"))) void liftoff_register_library( \
         ::liftoff::host::LibraryRegistrar& registrar);                               \
     extern "C" __attribute__((visibility("default"))) void liftoff_register_library( \
         ::liftoff::host::LibraryRegistrar& registrar)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -45,7 +45,10 @@ struct Color32 {
         };
         return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
     }
-    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    Color ToColor() const {
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                static_cast<float>(a) / 255.0f};
+    }
 };
 
 }  // namespace liftoff::host

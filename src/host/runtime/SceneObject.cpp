@@ -134,7 +134,7 @@ SceneObject& SceneObject::FindOrThrow(std::string_view path) const {
 
 std::string SceneObject::Path() const {
     std::string path = name_;
-    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) path = o->name_ + "/" + path;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) path.insert(0, "/").insert(0, o->name_);
     return path;
 }
 

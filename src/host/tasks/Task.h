@@ -69,9 +69,9 @@ public:
     }
     bool TrySetResult() requires std::is_void_v<T> { return state_->Finish(); }
     /// Finishes the task with an error. False when already finished.
-    bool TrySetException(std::exception_ptr error) {
+    bool TrySetException(const std::exception_ptr& error) {
         if (state_->done) return false;
-        state_->error = std::move(error);
+        state_->error = error;
         return state_->Finish();
     }
     /// The task that this source finishes.

@@ -186,7 +186,7 @@ public:
         }
         for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
             std::string name = Str(a->name);
-            if (a->ns != nullptr && a->ns->prefix != nullptr) name = Str(a->ns->prefix) + ":" + name;
+            if (a->ns != nullptr && a->ns->prefix != nullptr) name.insert(0, ":").insert(0, Str(a->ns->prefix));
             std::string value;
             AppendText(reinterpret_cast<xmlNodePtr>(a->children), value, 0);
             element->attributes_.emplace_back(std::move(name), std::move(value));
