@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the client need, when any is missing.
 set -euo pipefail
-packages=(g++ clang cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ clang clang-format clang-tidy cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libcurl4-openssl-dev libssl-dev libxml2-dev libicu-dev nlohmann-json3-dev libcpp-httplib-dev libpng-dev zlib1g-dev)
 missing=()
 for p in "${packages[@]}"; do

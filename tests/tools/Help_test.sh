@@ -39,4 +39,5 @@ expect_help liftoff_serve "$3"
 expect_help liftoff_metadata_gen "$4"
 expect_help run-client.sh bash "$source_dir/scripts/run-client.sh"
 expect_help test.sh bash "$source_dir/scripts/test.sh"
+expect_help lint.sh bash "$source_dir/scripts/lint.sh"
 exit $failed
