@@ -1,3 +1,12 @@
+// The transfer engine: one worker thread drives a libcurl multi handle; finished transfers reach the
+// main thread's frame step, or the completion thread for package files.
+//
+//   Transfers       a request's receive buffer, its body file and its job
+//   Engine state    the queues and threads shared by the worker, the completion thread and the main thread
+//   Receiving       headers and bytes as libcurl hands them over, the answer's limits, a file restarted
+//   Completion      a finished job's result, handed to the completion thread or the main thread
+//   The worker      transfers set up, cancelled, timed out and ended, in one loop
+//   The interface   HttpClient's operations on the main thread
 #include "host/net/HttpClient.h"
 
 #include <curl/curl.h>
@@ -28,6 +37,8 @@ struct HttpTransferAccess {
 };
 
 namespace {
+
+// --- Transfers -----------------------------------------------------------------------------------
 
 using TimePoint = std::chrono::steady_clock::time_point;
 
@@ -112,6 +123,8 @@ struct Job {
     }
 };
 
+// --- Engine state --------------------------------------------------------------------------------
+
 struct Finished {
     HttpClient::Completion done;
     HttpResult result;
@@ -183,6 +196,8 @@ void QueueForMainThread(State& s, Finished finished) {
     s.completions.fetch_add(1);
     s.changed.notify_all();
 }
+
+// --- Receiving -----------------------------------------------------------------------------------
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     Job& j = *static_cast<Job*>(user);
@@ -330,6 +345,8 @@ std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
     return len;
 }
 
+// --- Completion ----------------------------------------------------------------------------------
+
 void Finish(State& s, std::unique_ptr<Job> job, CURLcode code) {
     Job& j = *job;
     HttpResult& r = j.result;
@@ -403,6 +420,8 @@ void CompleterLoop(State& s) {
 // else at its start (emptied); starts the hash of a large file. Runs on the worker after every transfer
 // cancelled before this one was started has ended, so what it measures is what they left. False, with
 // the error set, when the file cannot be used.
+// --- The worker ----------------------------------------------------------------------------------
+
 bool PrepareFile(Job& j) {
     BodyFile& f = *j.file;
     const HttpRequest& q = j.request;
@@ -553,6 +572,8 @@ void WorkerLoop(State& s) {
 }
 
 }  // namespace
+
+// --- The interface -------------------------------------------------------------------------------
 
 void HttpTransfer::Cancel() {
     cancel_.store(true, std::memory_order_relaxed);
