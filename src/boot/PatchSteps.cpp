@@ -78,6 +78,13 @@ host::Routine FsmUpdateManifest::UpdateManifest() {
     OnOperationEnd(operation, PatchRoutineRunner(), [](host::UpdatePackageManifestOperation& ended) {
         if (ended.Status() == host::EOperationStatus::Succeed) {
             FsmManager::Transition("FsmCreateDownloader");
+        } else if (ended.IsRollbackRefused()) {
+            // The server offers only content older than what the package holds: the patch goes on with
+            // the manifest in force, as when there is nothing new.
+            host::Log::Warning(ended.Error());
+            host::Log::Warning(
+                "The content server offers no newer release; the patch goes on with the manifest in force.");
+            FsmManager::Transition("FsmCreateDownloader");
         } else {
             host::Log::Warning(ended.Error());
             PatchEventDispatcher::SendPatchManifestUpdateFailedMsg();

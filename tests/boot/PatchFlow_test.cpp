@@ -33,6 +33,7 @@
 #include "support/ContentServer.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
+#include "liftoff_pack/Signing.h"
 
 namespace liftoff {
 
@@ -312,6 +313,44 @@ TEST_F(PatchFlowTest, AManifestWithoutItsSignatureGivesTheManifestBoxAndNothingI
         "Failed to update the package manifest: its signature file could not be fetched: the server answered 404."));
     for (const auto& target : server->Targets()) EXPECT_EQ(target.find(".bundle"), std::string::npos) << target;
     EXPECT_EQ(Started(), 0);
+}
+
+TEST_F(PatchFlowTest, AnOlderReleaseOfferedUnderANewerVersionIsRefusedAndTheGameLogicInForceStarts) {
+    // A server of its own, that starts as the sample one: version 2, release 2.
+    fs::copy(fs::path(LIFTOFF_SAMPLE_OUT) / "server", root / "www", fs::copy_options::recursive);
+    server = std::make_unique<ContentServer>((root / "www").string());
+    Launch(host::ERunMode::Host);
+    ASSERT_TRUE(RunUntil([&] { return BoxShown(); }));
+    PressOk();
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+
+    // Then it offers the content of release 1, signed with the publisher's key, under the newer version
+    // text 3.
+    host::PackageSpec old;
+    old.Version = "3";
+    old.Release = 1;
+    old.Bundles = {{"dll", host::EBundleStorage::Stream, false, {"Assets/Bundle/DLL"}},
+                   {"config", host::EBundleStorage::Header, false, {"Assets/Config"}}};
+    const std::string folder = (root / "www/PC/100").string();
+    host::PackageBuilder::Build((fs::path(LIFTOFF_SAMPLE_OUT) / "assets").string(), old, folder, "", "");
+    const fs::path key = fs::path(LIFTOFF_SAMPLE_OUT).parent_path() / "sample-signing/manifest-signing.key";
+    pack::SignManifest(pack::LoadSigningKey(key.string()), folder, "DefaultPackage", "3");
+    const auto bundlesBefore = server->Targets().size();
+    Launch(host::ERunMode::Host);
+    ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
+    EXPECT_TRUE(log.Contains("Failed to update the package manifest: its release 1 is lower than release 2, which "
+                             "the package has accepted."));
+    EXPECT_FALSE(BoxShown());
+    const host::ResourcePackage* package = host::AssetPackageService::DefaultPackage();
+    ASSERT_NE(package, nullptr);
+    ASSERT_NE(package->ActiveManifest(), nullptr);
+    EXPECT_EQ(package->ActiveManifest()->PackageVersion, "2");
+    EXPECT_EQ(package->ActiveManifest()->Release, 2);
+    const auto targets = server->Targets();
+    for (std::size_t i = bundlesBefore; i < targets.size(); ++i)
+        EXPECT_EQ(targets[i].find(".bundle"), std::string::npos) << targets[i];
+    Frames(5);
+    EXPECT_EQ(Started(), 1);
 }
 
 TEST_F(PatchFlowTest, SecondRunOnlyWarnsAndDoneStepIgnoresLaterMessages) {

@@ -45,6 +45,17 @@ private:
 };
 
 /// The update of the manifest in force to one version.
-class UpdatePackageManifestOperation : public PackageOperation {};
+class UpdatePackageManifestOperation : public PackageOperation {
+public:
+    /// Whether, on failure, a server answered the version with a manifest whose signature holds but which
+    /// would roll the package back (a lower release than one it has accepted, or the same release with
+    /// other content): the server offers nothing newer, and the manifest in force stays.
+    bool IsRollbackRefused() const { return rollbackRefused_; }
+    /// Service side: notes such an answer.
+    void NoteRollbackRefused() { rollbackRefused_ = true; }
+
+private:
+    bool rollbackRefused_ = false;
+};
 
 }  // namespace liftoff::host

@@ -485,10 +485,10 @@ std::string ResourcePackage::RollbackReason(std::int64_t release, const std::str
 }
 
 std::string ResourcePackage::RefusalOf(const PackageManifest& m, const std::string& sha256, const std::string& version,
-                                       const std::string& what) const {
-    std::string reason = m.PackageName != name_ || m.PackageVersion != version
-                             ? "the manifest is for another package or version."
-                             : RollbackReason(m.Release, sha256);
+                                       const std::string& what, bool* rollback) const {
+    const bool other = m.PackageName != name_ || m.PackageVersion != version;
+    std::string reason = other ? "the manifest is for another package or version." : RollbackReason(m.Release, sha256);
+    if (rollback != nullptr) *rollback = !other && !reason.empty();
     if (!reason.empty()) Log::Warning("The manifest " + what + " is refused: " + reason);
     return reason;
 }
@@ -598,7 +598,7 @@ std::shared_ptr<UpdatePackageManifestOperation> ResourcePackage::UpdatePackageMa
             [op] { op->Fail("Failed to update the package manifest: the content-server address is not usable."); });
         return op;
     }
-    ServerRequests::Run(RequestManifest(op, {std::move(packageVersion), savePackageVersion, timeout}, std::move(urls)));
+    ServerRequests::Run(RequestManifest({std::move(packageVersion), savePackageVersion, timeout, op}, std::move(urls)));
     return op;
 }
 
@@ -614,11 +614,11 @@ std::optional<ResourcePackage::Read> ResourcePackage::ReadCachedManifest(const s
     return Read{std::move(*m), std::move(cached->Sha256)};
 }
 
-Task<void> ResourcePackage::RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, ManifestWanted wanted,
-                                            std::vector<std::string> urls) {
+Task<void> ResourcePackage::RequestManifest(ManifestWanted wanted, std::vector<std::string> urls) {
     auto ask = ServerRequests::AskEachServer<Signed>(
         std::move(urls), [this, &wanted](const std::string& url) { return ManifestAt(url, wanted); });
     ServerAnswer<Signed> answer = co_await ask;
+    const std::shared_ptr<UpdatePackageManifestOperation> op = std::move(wanted.op);
     if (!answer.Value) {
         op->Fail("Failed to update the package manifest: " + answer.Error);
         co_return;
@@ -640,11 +640,12 @@ Task<ServerAnswer<ResourcePackage::Signed>> ResourcePackage::ManifestAt(std::str
     // The answer's one buffer is checked where it stands and moves on into the cache: it is never copied.
     HttpResult signature =
         co_await requests_.Fetch(Request(url + std::string(kSignatureFileSuffix), wanted.timeout, kMaxSignatureBytes));
-    co_return CheckSigned("from " + url, wanted.version, manifest, signature);
+    co_return CheckSigned("from " + url, wanted, manifest, signature);
 }
 
-ServerAnswer<ResourcePackage::Signed> ResourcePackage::CheckSigned(const std::string& what, const std::string& version,
-                                                                   HttpResult& manifest, HttpResult& signature) const {
+ServerAnswer<ResourcePackage::Signed> ResourcePackage::CheckSigned(const std::string& what,
+                                                                   const ManifestWanted& wanted, HttpResult& manifest,
+                                                                   HttpResult& signature) const {
     std::string error;
     if (!signature.ok) {
         // A missing signature file is a missing signature: refused, with what the server said.
@@ -657,7 +658,9 @@ ServerAnswer<ResourcePackage::Signed> ResourcePackage::CheckSigned(const std::st
     }
     if (!SignedManifest::Check(keys_, manifest.sha256, signature.body, what, error)) return {std::nullopt, error};
     auto m = PackageManifest::Parse(manifest.body, error);
-    if (m) error = RefusalOf(*m, manifest.sha256, version, what);
+    bool rollback = false;
+    if (m) error = RefusalOf(*m, manifest.sha256, wanted.version, what, &rollback);
+    if (rollback) wanted.op->NoteRollbackRefused();
     if (!m || !error.empty()) return {std::nullopt, error};
     return {
         Signed{Read{std::move(*m), std::move(manifest.sha256)}, std::move(manifest.body), std::move(signature.body)},
@@ -670,6 +673,7 @@ void ResourcePackage::AcceptManifest(std::shared_ptr<UpdatePackageManifestOperat
     VerifyCached(manifest, [this, op = std::move(op), shared = std::move(shared), save] {
         // Another update may have come into force meanwhile: the release is checked against it too.
         if (const std::string reason = RollbackReason(shared->manifest.Release, shared->sha256); !reason.empty()) {
+            op->NoteRollbackRefused();
             op->Fail("Failed to update the package manifest: " + reason);
             return;
         }

@@ -116,9 +116,9 @@ private:
     std::optional<Read> ReadSaved() const;
     void SetActive(PackageManifest manifest, std::string sha256);
     // Why `m` (text SHA-256 `sha256`, from `what`) may not come into force for `version`, logged as a
-    // refusal; empty when it may.
+    // refusal; empty when it may. `rollback`, when given, tells whether the reason is a rollback.
     std::string RefusalOf(const PackageManifest& m, const std::string& sha256, const std::string& version,
-                          const std::string& what) const;
+                          const std::string& what, bool* rollback = nullptr) const;
     // Why a manifest of `release` whose text has SHA-256 `sha256` would roll the package back, or empty.
     std::string RollbackReason(std::int64_t release, const std::string& sha256) const;
     // The addresses of `fileName` below the default and the fallback server.
@@ -128,11 +128,13 @@ private:
                               int timeout);
     // The version text at `url`, trimmed, when it is a usable version.
     Task<ServerAnswer<std::string>> VersionAt(std::string url, int timeout);
-    // What a manifest update asks for: the version, whether to save it as current, each request's time-out.
+    // What a manifest update asks for: the version, whether to save it as current, each request's
+    // time-out, and the operation that ends with it.
     struct ManifestWanted {
         std::string version;
         bool save = true;
         int timeout = 60;
+        std::shared_ptr<UpdatePackageManifestOperation> op;
     };
     // A manifest from a server whose signature holds and which may come into force, with its text and
     // signature file for the cache.
@@ -145,15 +147,14 @@ private:
     // there is none or it is refused (then the server's copy is fetched and checked instead).
     std::optional<Read> ReadCachedManifest(const std::string& version) const;
     // Asks each address for the manifest (and its signature file) until one may come into force, saves it
-    // and brings it into force; or fails `op` with the first error.
-    Task<void> RequestManifest(std::shared_ptr<UpdatePackageManifestOperation> op, ManifestWanted wanted,
-                               std::vector<std::string> urls);
+    // and brings it into force; or fails the wanted operation with the first error.
+    Task<void> RequestManifest(ManifestWanted wanted, std::vector<std::string> urls);
     // The manifest at `url` and its signature file, from the same address, checked (CheckSigned).
     Task<ServerAnswer<Signed>> ManifestAt(std::string url, ManifestWanted wanted);
     // The manifest answer `manifest` (hashed as it arrived) when `signature` was fetched and verifies over
-    // it, it parses and it may come into force for `version`; otherwise why not (logged as a refusal of
-    // the manifest `what`).
-    ServerAnswer<Signed> CheckSigned(const std::string& what, const std::string& version, HttpResult& manifest,
+    // it, it parses and it may come into force for the wanted version; otherwise why not (logged as a
+    // refusal of the manifest `what`; a rollback is noted on the wanted operation).
+    ServerAnswer<Signed> CheckSigned(const std::string& what, const ManifestWanted& wanted, HttpResult& manifest,
                                      HttpResult& signature) const;
     // Checks the cached files of `read`'s manifest, then brings it into force: records its release, then
     // (when `save`) its version; ends `op`.

@@ -156,6 +156,7 @@ TEST_F(ResourcePackageTest, ASignedManifestOfALowerReleaseUnderANewerVersionIsRe
         EXPECT_EQ(op->Status(), EOperationStatus::Failed);
         const std::string reason = "its release 1 is lower than release 2, which the package has accepted.";
         EXPECT_EQ(op->Error(), "Failed to update the package manifest: " + reason);
+        EXPECT_TRUE(op->IsRollbackRefused());
         EXPECT_TRUE(log.Contains("The manifest from " + server->BaseUrl() +
                                  "/PC/DefaultPackage_300.json is refused: " + reason));
         ASSERT_NE(p->ActiveManifest(), nullptr);
@@ -179,6 +180,7 @@ TEST_F(ResourcePackageTest, AManifestOfAnAcceptedReleaseWithOtherContentIsRefuse
         op->Error().find("it is another manifest of release 2, which the package has accepted with other content."),
         std::string::npos)
         << op->Error();
+    EXPECT_TRUE(op->IsRollbackRefused());
     EXPECT_EQ(p.ActiveManifest()->PackageVersion, "200");
     // A higher release comes into force; the manifest of release 2 it replaced is still the same text.
     Publish("300", "logic of release 3", TestSigningKey(), 3);

@@ -97,6 +97,7 @@ TEST_F(SignedManifestTest, AnUpdateWhoseSignatureDoesNotHoldIsRefusedAndNothingI
         auto op = Update(p, "200");
         EXPECT_EQ(op->Status(), EOperationStatus::Failed);
         EXPECT_NE(op->Error().find(c.reason), std::string::npos) << op->Error();
+        EXPECT_FALSE(op->IsRollbackRefused()) << "a manifest whose signature fails is no older release";
         EXPECT_TRUE(Warned(c.reason));
         ASSERT_NE(p.ActiveManifest(), nullptr);
         EXPECT_EQ(p.ActiveManifest()->PackageVersion, "100");
