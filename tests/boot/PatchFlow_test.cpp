@@ -338,8 +338,9 @@ TEST_F(PatchFlowTest, AnOlderReleaseOfferedUnderANewerVersionIsRefusedAndTheGame
     const auto bundlesBefore = server->Targets().size();
     Launch(host::ERunMode::Host);
     ASSERT_TRUE(RunUntil([&] { return Started() > 0; }));
-    EXPECT_TRUE(log.Contains("Failed to update the package manifest: its release 1 is lower than release 2, which "
-                             "the package has accepted."));
+    EXPECT_TRUE(
+        log.Contains("Failed to update the package manifest: its release 1 is lower than release 2, which "
+                     "the package has accepted."));
     EXPECT_FALSE(BoxShown());
     const host::ResourcePackage* package = host::AssetPackageService::DefaultPackage();
     ASSERT_NE(package, nullptr);

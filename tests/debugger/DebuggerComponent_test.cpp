@@ -142,6 +142,9 @@ TEST_F(DebuggerComponentTest, TheIconShowsFrameRatePingAndDelay) {
     debugger->m_Ping = 35;
     Frame();
     EXPECT_EQ(IconLabel(), "\nP:35");  // no frame rate yet: the first frame has no duration
+    debugger->m_Ping = 1;              // the lowest ping shown
+    Frame();
+    EXPECT_EQ(IconLabel(), "\nP:1");
     debugger->m_Ping = 0;
     Frame();
     EXPECT_EQ(IconLabel(), "");
@@ -157,6 +160,12 @@ TEST_F(DebuggerComponentTest, TheIconShowsFrameRatePingAndDelay) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->text, "<b>Debugger</b>");
     EXPECT_EQ(window->rect, DebuggerComponent::DefaultIconRect);
+    debugger->m_Delay = 1;  // the lowest delay shown
+    Frame();
+    EXPECT_EQ(IconLabel(), "<color=#ffffffff><b>FPS: 64.00</b></color>|D:1");
+    debugger->m_Delay = 0;
+    Frame();
+    EXPECT_EQ(IconLabel(), "<color=#ffffffff><b>FPS: 64.00</b></color>");
 }
 
 TEST_F(DebuggerComponentTest, TheFrameRateTakesTheColourOfTheWorstLevelHeld) {

@@ -305,6 +305,7 @@ TEST_F(BitTest, Lshift54MultipliesByPowersOfTwo) {
 TEST_F(BitTest, CheckBit54CountsBitsFromOne) {
     EXPECT_TRUE(Bit::CheckBit54(4, 3));
     EXPECT_FALSE(Bit::CheckBit54(4, 2));
+    EXPECT_TRUE(Bit::CheckBit54(1, 1));
     EXPECT_FALSE(Bit::CheckBit54(-1, 0));
     EXPECT_FALSE(Bit::CheckBit54(-1, -7));
     EXPECT_TRUE(Bit::CheckBit54(P(62), 63));

@@ -75,6 +75,8 @@ TEST_F(KeyboardFeedTest, AKeyIsHeldUntilTheHoldTimeAfterItsLastPress) {
     Frame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::O));
     EXPECT_TRUE(Input::GetKey(KeyCode::O));
+    feed.Release(0.5 + KeyboardFeed::kHoldSeconds);  // exactly the hold time after the last press
+    EXPECT_TRUE(feed.Held(KeyCode::O));
     feed.Release(0.5 + KeyboardFeed::kHoldSeconds + 0.01);
     EXPECT_FALSE(feed.Held(KeyCode::O));
     Frame();

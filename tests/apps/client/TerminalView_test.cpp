@@ -357,6 +357,7 @@ TEST_F(TerminalViewDebuggerTest, TheTextIsRedrawnAtMostTwiceASecondUnlessAKeyWas
     const std::size_t before = redraws();
     Frames(32, 1.0 / 64);  // half a second
     EXPECT_LE(redraws() - before, 2u);
+    EXPECT_GE(redraws() - before, 1u) << "a text that changes is redrawn within half a second";
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST(Parse, Int64CoversItsWholeRange) {
     EXPECT_EQ(ParseInt64("-9223372036854775808"), INT64_MIN);
     EXPECT_EQ(ParseInt64("9223372036854775807"), INT64_MAX);
     EXPECT_THROW(ParseInt64("9223372036854775808"), OverflowException);
+    EXPECT_THROW(ParseInt64("-9223372036854775809"), OverflowException);
     std::int32_t v = 1;
     EXPECT_FALSE(TryParseInt32("x", v));
     EXPECT_EQ(v, 0);
