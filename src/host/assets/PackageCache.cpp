@@ -73,6 +73,14 @@ bool PackageCache::WriteRelease(const std::string& package, const AcceptedReleas
     return WriteAtomically(ReleaseFile(package), std::to_string(release.Release) + " " + release.Sha256 + "\n");
 }
 
+std::vector<std::filesystem::path> PackageCache::PartialFiles(const std::string& tempFolder) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(tempFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".part") found.push_back(it->path());
+    return found;
+}
+
 std::int64_t PackageCache::FreeSpace(const std::string& folder) {
     if (Probe()) return Probe()(folder);
     std::filesystem::path p(folder);

@@ -1,7 +1,8 @@
 // The local cache of packages in the per-user data folder:
 //   <PersistentDataPath>/Packages/<package>/Version.txt          the version in force (saved versions)
-//   <PersistentDataPath>/Packages/<package>/Release.txt          the highest release accepted, and its manifest's
-//   SHA-256 <PersistentDataPath>/Packages/<package>/Manifests/<package>_<version>.json
+//   <PersistentDataPath>/Packages/<package>/Release.txt          the highest release accepted, with the
+//                                                                 SHA-256 of its manifest
+//   <PersistentDataPath>/Packages/<package>/Manifests/<package>_<version>.json
 //   <PersistentDataPath>/Packages/<package>/Files/<sha256>       verified bundle files, by content
 //   <PersistentDataPath>/Packages/<package>/Temp/<sha256>.part   downloads in progress
 // A file only ever reaches Files/ by a rename after its size and SHA-256 were checked, so a crash at
@@ -11,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace liftoff::host {
 
@@ -45,6 +48,9 @@ public:
     static std::optional<AcceptedRelease> ReadRelease(const std::string& package);
     /// Records `release` in the release file of `package` (WriteAtomically); false on failure.
     static bool WriteRelease(const std::string& package, const AcceptedRelease& release);
+    /// The partial downloads ("<sha256>.part") in the temporary folder `tempFolder`, from one listing; none
+    /// when the folder cannot be read.
+    static std::vector<std::filesystem::path> PartialFiles(const std::string& tempFolder);
     /// Bytes free for this user on the file system of `folder` (the nearest existing ancestor).
     static std::int64_t FreeSpace(const std::string& folder);
     /// Replaces the free-space probe (tests); an empty function restores the real one. Main thread.

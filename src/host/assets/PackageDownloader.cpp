@@ -40,10 +40,8 @@ struct PackageDownloader::Core : std::enable_shared_from_this<PackageDownloader:
     // folder: one listing of the folder instead of a look-up per file. An entry of a file of this download
     // that is no file that can be continued is removed, so that its transfer can create it.
     std::unordered_map<std::string, std::int64_t> ListPartials() const {
-        std::vector<std::filesystem::path> found;
+        const std::vector<std::filesystem::path> found = PackageCache::PartialFiles(plan.TempFolder);
         std::error_code ec;
-        for (std::filesystem::directory_iterator it(plan.TempFolder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().extension() == ".part") found.push_back(it->path());
         std::unordered_map<std::string, std::int64_t> partials;
         if (found.empty()) return partials;
         std::unordered_set<std::string> names;

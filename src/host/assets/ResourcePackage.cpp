@@ -281,11 +281,9 @@ void ResourcePackage::VerifyCached(const PackageManifest& manifest, std::functio
 
 void ResourcePackage::RemoveStalePartials() const {
     if (readOnly_) return;
-    std::vector<std::filesystem::path> partials;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(PackageCache::TempFolder(name_), ec))
-        if (e.path().extension() == ".part") partials.push_back(e.path());
+    const std::vector<std::filesystem::path> partials = PackageCache::PartialFiles(PackageCache::TempFolder(name_));
     if (partials.empty()) return;  // the usual case: no set of every listed name is needed
+    std::error_code ec;
     std::unordered_set<std::string_view> listed;
     listed.reserve(manifest_->Bundles.size());
     for (const auto& b : manifest_->Bundles) listed.insert(b.Sha256);
@@ -761,7 +759,9 @@ void ResourcePackage::PruneCache() {
     std::int64_t count = 0;
     std::int64_t bytes = 0;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(PackageCache::FilesFolder(name_), ec)) {
+    for (std::filesystem::directory_iterator it(PackageCache::FilesFolder(name_), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::directory_entry& e = *it;
         std::error_code fileError;
         if (e.is_directory(fileError) || listed.count(e.path().filename().native()) != 0) continue;
         const auto size = e.is_regular_file(fileError) ? e.file_size(fileError) : 0;
