@@ -456,12 +456,24 @@ TEST_F(PatchFlowTest, AMissingMetadataLibraryEndsTheSequenceThereAndTheGameLogic
     EXPECT_EQ(Started(), 0);
 }
 
+// Destroys an object in its own start, which comes after the start of every component created before it.
+class DestroyOnStart : public host::Component {
+public:
+    host::SceneObject* target = nullptr;
+
+protected:
+    void Start() override { host::Engine::DestroyImmediate(*target); }
+};
+
 // The flow goes on from the initialisation's end only while the start-up component exists, as a
 // routine of it would.
 TEST_F(PatchFlowTest, AStartUpComponentDestroyedBeforeTheInitialisationEndsStartsNoFlow) {
     Launch(host::ERunMode::Offline);
-    Frame(1.0 / 32);  // the component starts and begins the initialisation
-    host::Engine::Destroy(scene.bootScene->GetSceneObject());
+    // The component starts and begins the initialisation; it is gone before the frame's service step,
+    // where the initialisation can end at the earliest.
+    scene.scene->CreateObject("Destroyer").AddComponent<DestroyOnStart>().target = &scene.bootScene->GetSceneObject();
+    Frame(1.0 / 32);
+    ASSERT_EQ(scene.bootScene.Get(), nullptr);
     Frames(40, 1.0 / 32);
     EXPECT_FALSE(log.Contains("开始补丁更新..."));
     EXPECT_EQ(FsmManager::CurrentNodeName(), "");
